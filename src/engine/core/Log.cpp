@@ -34,8 +34,12 @@ void Write(bool isError, std::string_view message) {
 
 }  // namespace
 
-void Info(std::string_view message) { Write(false, message); }
-void Error(std::string_view message) { Write(true, message); }
+void Info(std::string_view message) {
+    Write(false, message);
+}
+void Error(std::string_view message) {
+    Write(true, message);
+}
 
 void SetFile(const std::string& path) {
     LogState& s = State();
@@ -44,7 +48,11 @@ void SetFile(const std::string& path) {
     if (!path.empty() && !s.file) Write(true, "cannot open log file " + path);
 }
 
-void SetQuiet(bool quiet) { State().quiet = quiet; }
-void SetSink(Sink sink) { State().sink = std::move(sink); }
+void SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
+void SetSink(Sink sink) {
+    State().sink = std::move(sink);
+}
 
 }  // namespace eng::log

@@ -1,0 +1,89 @@
+// Components: the behaviour attached to nodes. The engine calls the virtual hooks at fixed
+// moments of the frame; a hook left un-overridden costs nothing per frame (the component is
+// dropped from that hook's list the first time the base version runs).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace eng {
+
+struct Collision;  // engine/physics
+class Collider;    // engine/physics
+
+class Component : public Object {
+  public:
+    Component() = default;
+    ~Component() override = default;
+
+    Node* node() const { return node_; }
+    const std::string& name() const { return node_->Name(); }
+    template <typename T>
+    T* GetComponent() const {
+        return node_->GetComponent<T>();
+    }
+    template <typename T>
+    T* GetComponentInParent() const {
+        return node_->GetComponentInParent<T>();
+    }
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return node_->GetComponentInChildren<T>(includeInactive);
+    }
+
+    bool Enabled() const { return enabled_; }
+    /// Disabling runs OnDisable and stops the per-frame hooks (routines keep running).
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return enabled_ && node_ && node_->ActiveInHierarchy(); }
+
+    // [SECTION] lifecycle hooks, in the order the engine calls them
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() { skipHooks_ |= kFixedHook; }
+    virtual void Update() { skipHooks_ |= kUpdateHook; }
+    virtual void LateUpdate() { skipHooks_ |= kLateHook; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // [SECTION] physics callbacks, after each physics step
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    /// A joint on this node broke; `force` is the measured force in newtons.
+    virtual void OnJointBreak(float /*force*/) {}
+
+    // [SECTION] pointer on this node's collider (world taps the interface did not take)
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+    virtual void OnPointerClick() {}
+
+    // [SECTION] routines
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+
+  private:
+    friend class Node;
+    friend class Engine;
+    static constexpr uint8_t kUpdateHook = 1, kFixedHook = 2, kLateHook = 4;
+
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enabledCalled_ = false;  ///< OnEnable ran without a matching OnDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    uint8_t skipHooks_ = 0;
+    int updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
+};
+
+}  // namespace eng
