@@ -1,0 +1,307 @@
+// The SQLite store on real files: reopening, files that cannot be opened, damaged files (random
+// bytes, a damaged b-tree page found at open or by a later access) and many background
+// checkpoints.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <random>
+
+#include "PrefsTestSupport.h"
+#include "engine/data/SqlitePrefsStore.h"
+
+namespace {
+
+using eng::PrefStatus;
+using eng::SqlitePrefsOptions;
+using eng::SqlitePrefsStore;
+
+SqlitePrefsOptions At(const std::string& path) {
+    SqlitePrefsOptions o;
+    o.path = path;
+    return o;
+}
+
+// First column of the first row, on a connection of its own.
+std::string RawQuery(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string out = "<open failed>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        out = "<no row>";
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW) {
+            out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+std::string RandomBytes(std::size_t n, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string out(n, '\0');
+    for (char& c : out) c = char(rng() & 0xff);
+    return out;
+}
+
+TEST(SqlitePrefsStore, ReopenKeepsValues) {
+    wdtest::TempDir dir;
+    wdtest::LogCapture log;
+    const std::string path = dir.File(eng::kProfileFileName);
+    {
+        SqlitePrefsStore store(At(path));
+        ASSERT_TRUE(store.Healthy());
+        EXPECT_EQ(RawQuery(path, "PRAGMA journal_mode"), "wal");
+        ASSERT_TRUE(store.SetString("MapUnLock", "1-3-2"));
+        ASSERT_TRUE(store.SetInt("BestScore3", 120));
+        ASSERT_TRUE(store.SetFloat("Coin", 9999999.f));
+        ASSERT_TRUE(store.SetInt("gone", 1));
+        ASSERT_TRUE(store.DeleteKey("gone"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << "closing checkpoints the WAL away";
+    SqlitePrefsStore store(At(path));
+    EXPECT_EQ(store.GetString("MapUnLock", ""), "1-3-2");
+    EXPECT_EQ(store.GetInt("BestScore3", 0), 120);
+    EXPECT_EQ(store.GetFloat("Coin", 0.f), 9999999.f);
+    EXPECT_EQ(store.HasKey("gone"), PrefStatus::Absent);
+    EXPECT_FALSE(store.Recovered());
+    EXPECT_TRUE(log.errors.empty());
+}
+
+TEST(SqlitePrefsStore, OpenProfileStoreMakesTheFolder) {
+    wdtest::TempDir dir;
+    const std::string folder = dir.File("a/b");
+    {
+        auto store = eng::OpenProfileStore(folder);
+        ASSERT_TRUE(store->Healthy());
+        EXPECT_EQ(store->Path(), folder + "/" + eng::kProfileFileName);
+        ASSERT_TRUE(store->SetInt("k", 5));
+    }
+    EXPECT_EQ(eng::OpenProfileStore(folder)->GetInt("k", 0), 5);
+}
+
+// A file that cannot be opened is an error on every access, never an empty profile, and it is
+// left alone (it is not "damaged", only unreachable). One log line, not one per access.
+TEST(SqlitePrefsStore, UnopenableFileIsAnErrorNotAbsent) {
+    wdtest::TempDir dir;
+    std::filesystem::create_directory(dir.File("folder"));
+    const std::string cases[] = {"", dir.File("missing/profile.db"), dir.File("folder")};
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(path);
+        wdtest::LogCapture log;
+        SqlitePrefsStore store(At(path));
+        EXPECT_FALSE(store.Healthy());
+        EXPECT_EQ(store.HasKey("New"), PrefStatus::Error);
+        std::size_t linesAfterFirstAccess = log.errors.size();
+        EXPECT_GE(linesAfterFirstAccess, 1u);
+        EXPECT_EQ(store.ReadInt("BestScore1").status, PrefStatus::Error);
+        EXPECT_EQ(store.GetFloat("Coin", 3.f), 3.f);
+        EXPECT_FALSE(store.SetInt("BestScore1", 1));
+        EXPECT_FALSE(store.EraseAll());
+        EXPECT_EQ(log.errors.size(), linesAfterFirstAccess);
+        EXPECT_FALSE(store.Recovered());
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
+    EXPECT_TRUE(dir.Matching("damaged").empty());
+}
+
+TEST(SqlitePrefsStore, RandomBytesAreMovedAsideWithSidecars) {
+    wdtest::TempDir dir;
+    wdtest::LogCapture log;
+    const std::string path = dir.File(eng::kProfileFileName);
+    const std::string db = RandomBytes(64 * 1024, 1), wal = RandomBytes(8 * 1024, 2);
+    wdtest::WriteBytes(path, db);
+    wdtest::WriteBytes(path + "-wal", wal);
+    wdtest::WriteBytes(path + "-shm", RandomBytes(32 * 1024, 3));
+    {
+        SqlitePrefsStore store(At(path));
+        ASSERT_FALSE(log.errors.empty());
+        EXPECT_TRUE(store.Healthy());
+        EXPECT_TRUE(store.Recovered());
+        const std::string aside = store.DamagedPath();
+        ASSERT_NE(aside.find(".damaged-"), std::string::npos) << aside;
+        EXPECT_EQ(wdtest::ReadBytes(aside), db) << "the damaged file is kept as it was";
+        EXPECT_EQ(wdtest::ReadBytes(aside + "-wal"), wal);
+        EXPECT_TRUE(std::filesystem::exists(aside + "-shm"));
+
+        EXPECT_EQ(store.HasKey("New"), PrefStatus::Absent);
+        ASSERT_TRUE(store.SetString("New", "Choi Lan dau ne"));
+    }
+    log.errors.clear();
+    SqlitePrefsStore again(At(path));
+    EXPECT_EQ(again.GetString("New", ""), "Choi Lan dau ne");
+    EXPECT_FALSE(again.Recovered());
+    EXPECT_TRUE(log.errors.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// A profile of many rows whose file then gets part of one leaf page of its b-tree overwritten:
+// either the page header with its cell pointers and first cells, or only the middle of the page.
+
+struct Damage {
+    const char* name;
+    double from, to;  ///< the overwritten bytes, as fractions of the page
+};
+
+class DamagedPage : public ::testing::TestWithParam<Damage> {
+  protected:
+    static constexpr int kRows = 600;
+
+    static std::string Key(int i) { return eng::Str("key", 1000 + i); }
+    static std::string Value(int i) {
+        return eng::Str(i, ":", std::string(150, char('a' + i % 26)));
+    }
+
+    void SetUp() override {
+        {
+            SqlitePrefsStore store(At(path));
+            for (int i = 0; i < kRows; ++i) ASSERT_TRUE(store.SetString(Key(i), Value(i)));
+        }
+        ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+        damaged = wdtest::ReadBytes(path);
+        ASSERT_TRUE(DamageMiddleLeaf(damaged));
+        wdtest::WriteBytes(path, damaged);
+    }
+
+    // Overwrites part of a leaf page near the middle of the file with random bytes.
+    static bool DamageMiddleLeaf(std::string& bytes) {
+        const Damage& damage = GetParam();
+        std::size_t pageSize = (std::uint8_t(bytes[16]) << 8) | std::uint8_t(bytes[17]);
+        std::size_t pages = bytes.size() / pageSize;
+        std::mt19937 rng(7);
+        for (std::size_t p = pages / 2; p < pages; ++p) {
+            if (std::uint8_t(bytes[p * pageSize]) != 0x0a) continue;  // leaf of a keyed b-tree
+            for (auto i = std::size_t(damage.from * double(pageSize));
+                 i < std::size_t(damage.to * double(pageSize)); ++i) {
+                bytes[p * pageSize + i] = char(rng());
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Reads every row: how many still read right, how many are gone; a row that reads wrong or
+    // as an error fails the test.
+    void CountRows(SqlitePrefsStore& store, int& intact, int& lost) {
+        intact = lost = 0;
+        for (int i = 0; i < kRows; ++i) {
+            eng::PrefRead<std::string> r = store.ReadString(Key(i));
+            if (r.status == PrefStatus::Ok) {
+                EXPECT_EQ(r.value, Value(i));
+                ++intact;
+            } else {
+                EXPECT_EQ(r.status, PrefStatus::Absent) << Key(i);
+                ++lost;
+            }
+        }
+    }
+
+    wdtest::TempDir dir;
+    wdtest::LogCapture log;
+    const std::string path = dir.File(eng::kProfileFileName);
+    std::string damaged;
+};
+
+TEST_P(DamagedPage, OpenKeepsWhatStillReads) {
+    int intact, lost;
+    {
+        SqlitePrefsStore store(At(path));
+        ASSERT_FALSE(log.errors.empty());
+        EXPECT_TRUE(store.Recovered());
+        EXPECT_TRUE(store.Healthy());
+        EXPECT_EQ(wdtest::ReadBytes(store.DamagedPath()), damaged);
+        log.errors.clear();
+        CountRows(store, intact, lost);
+        EXPECT_TRUE(log.errors.empty());
+        EXPECT_GE(lost, 1);
+        EXPECT_GE(intact, kRows * 9 / 10) << "only the damaged page's rows may go";
+    }
+    EXPECT_EQ(RawQuery(path, "PRAGMA integrity_check"), "ok");
+    SqlitePrefsStore again(At(path));
+    int intactAgain, lostAgain;
+    CountRows(again, intactAgain, lostAgain);
+    EXPECT_EQ(intactAgain, intact);
+    EXPECT_FALSE(again.Recovered());
+}
+
+// Damage that opening did not look for shows on the access that reaches it. A read there answers
+// Error (the row may be among those lost: it must not pass for absent); the store recovers at once
+// and goes on with what still reads.
+TEST_P(DamagedPage, LaterReadReportsErrorAndRecovers) {
+    SqlitePrefsOptions o = At(path);
+    o.quickCheckOnOpen = false;
+    SqlitePrefsStore store(o);
+    ASSERT_TRUE(log.errors.empty());
+    int errorAt = -1;
+    for (int i = 0; i < kRows && errorAt < 0; ++i) {
+        PrefStatus s = store.ReadString(Key(i)).status;
+        if (s == PrefStatus::Error) errorAt = i;
+        ASSERT_NE(s, PrefStatus::Absent) << "a row on the damaged page read as absent: " << Key(i);
+    }
+    ASSERT_GE(errorAt, 0);
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_TRUE(store.Recovered());
+    EXPECT_TRUE(store.Healthy());
+    EXPECT_EQ(wdtest::ReadBytes(store.DamagedPath()), damaged);
+    int intact, lost;
+    CountRows(store, intact, lost);
+    EXPECT_GE(intact, kRows * 9 / 10);
+}
+
+// A write that reaches the damage is carried out on the fresh file: the change is not lost.
+TEST_P(DamagedPage, LaterWriteIsRetriedOnTheFreshFile) {
+    SqlitePrefsOptions o = At(path);
+    o.quickCheckOnOpen = false;
+    SqlitePrefsStore store(o);
+    int recoveredAt = -1;
+    for (int i = 0; i < kRows && recoveredAt < 0; ++i) {
+        ASSERT_TRUE(store.SetInt(Key(i), i));
+        if (store.Recovered()) recoveredAt = i;
+    }
+    ASSERT_GE(recoveredAt, 0);
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_EQ(store.GetInt(Key(recoveredAt), -1), recoveredAt);
+    EXPECT_EQ(store.GetInt(Key(0), -1), 0);
+    EXPECT_TRUE(store.Healthy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, DamagedPage,
+                         ::testing::Values(Damage{"HeaderAndCells", 0.0, 0.5},
+                                           Damage{"Middle", 0.25, 0.75}),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             return info.param.name;
+                         });
+
+// ---------------------------------------------------------------------------------------------
+
+// Thousands of writes with the checkpointer woken every couple of pages: nothing is lost or
+// damaged whatever the thread's timing, and closing leaves no WAL behind.
+TEST(SqlitePrefsStore, WritesSurviveManyBackgroundCheckpoints) {
+    wdtest::TempDir dir;
+    wdtest::LogCapture log;
+    const std::string path = dir.File(eng::kProfileFileName);
+    SqlitePrefsOptions o = At(path);
+    o.checkpointPages = 2;
+    constexpr int kKeys = 300, kRounds = 10;
+    {
+        SqlitePrefsStore store(o);
+        for (int round = 0; round < kRounds; ++round) {
+            for (int k = 0; k < kKeys; ++k) {
+                ASSERT_TRUE(store.SetInt(eng::Str("BestScore", k), round * kKeys + k));
+            }
+        }
+        for (int k = 0; k < kKeys; ++k) {
+            ASSERT_EQ(store.GetInt(eng::Str("BestScore", k), -1), (kRounds - 1) * kKeys + k);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+    EXPECT_EQ(RawQuery(path, "PRAGMA integrity_check"), "ok");
+    SqlitePrefsStore store(o);
+    for (int k = 0; k < kKeys; ++k) {
+        ASSERT_EQ(store.GetInt(eng::Str("BestScore", k), -1), (kRounds - 1) * kKeys + k);
+    }
+    EXPECT_TRUE(log.errors.empty());
+}
+
+}  // namespace
