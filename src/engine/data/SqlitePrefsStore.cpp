@@ -417,8 +417,10 @@ struct SqlitePrefsStore::Impl {
     // [SECTION] Access
 
     // Called before every access: passes on what the checkpointer reported and refuses when
-    // nothing is open.
-    bool Ready(std::string_view what, std::string_view key) {
+    // nothing is open. *recoveredNow tells that the file was just rebuilt, so a read must not
+    // answer from it (a lost row would pass for absent).
+    bool Ready(std::string_view what, std::string_view key, bool* recoveredNow) {
+        *recoveredNow = false;
         if (attention.load(std::memory_order_acquire)) {
             std::string error;
             bool damage;
@@ -431,6 +433,7 @@ struct SqlitePrefsStore::Impl {
             }
             if (damage) {
                 Recover(error);
+                *recoveredNow = true;
             } else if (!error.empty()) {
                 log::Error(error);
             }
@@ -457,7 +460,8 @@ struct SqlitePrefsStore::Impl {
 
     template <typename T>
     PrefRead<T> Read(std::string_view key) {
-        if (!Ready("read", key)) return {PrefStatus::Error, T{}};
+        bool recoveredNow;
+        if (!Ready("read", key, &recoveredNow) || recoveredNow) return {PrefStatus::Error, T{}};
         sqlite3_stmt* s = readStmt;
         sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
         int rc = sqlite3_step(s);
@@ -496,7 +500,8 @@ struct SqlitePrefsStore::Impl {
     }
 
     PrefStatus Has(std::string_view key) {
-        if (!Ready("look up", key)) return PrefStatus::Error;
+        bool recoveredNow;
+        if (!Ready("look up", key, &recoveredNow) || recoveredNow) return PrefStatus::Error;
         sqlite3_bind_text(readStmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
         int rc = sqlite3_step(readStmt);
         std::string message = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? "" : sqlite3_errmsg(db);
@@ -514,7 +519,8 @@ struct SqlitePrefsStore::Impl {
     // more on the fresh file, so the player's latest change is not lost with the damaged one.
     template <typename Bind>
     bool Modify(sqlite3_stmt* Impl::*stmt, std::string_view what, std::string_view key, Bind bind) {
-        if (!Ready(what, key)) return false;
+        bool recoveredNow;  // a write goes on into the fresh file
+        if (!Ready(what, key, &recoveredNow)) return false;
         for (int attempt = 0; attempt < 2; ++attempt) {
             sqlite3_stmt* s = this->*stmt;
             bind(s);
@@ -617,11 +623,14 @@ struct SqlitePrefsStore::Impl {
             }
             checkpointsDone.fetch_add(1, std::memory_order_relaxed);
             if (forced) return false;  // the next write starts the WAL over
-            // No more pages than this pass saw (fewer: the WAL has started over meanwhile).
-            if (walPagesNow.load(std::memory_order_relaxed) <= walPages) return true;
-            // Still being written: let the burst go on a little before the next pass, so that a
-            // long run of writes does not get a sync-heavy pass after every few of its commits.
+            // Caught up once no more pages than this pass saw (fewer: the WAL started over) and
+            // none came for a moment: the restart's sync then rarely meets a game write.
+            // Otherwise let the burst go on a little before the next pass, so that a long run of
+            // writes does not get a sync-heavy pass after every few of its commits.
+            int seenPages = walPagesNow.load(std::memory_order_relaxed);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            int nowPages = walPagesNow.load(std::memory_order_relaxed);
+            if (seenPages <= walPages && nowPages == seenPages) return true;
         }
         return false;
     }

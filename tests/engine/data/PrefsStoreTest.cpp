@@ -19,6 +19,9 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<eng::PrefsStore>(const wdtest::TempDir&)> make;
 };
+void PrintTo(const StoreKind& k, std::ostream* os) {
+    *os << k.name;
+}
 
 class PrefsContract : public ::testing::TestWithParam<StoreKind> {
   protected:

@@ -143,6 +143,9 @@ struct Damage {
     const char* name;
     double from, to;  ///< the overwritten bytes, as fractions of the page
 };
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class DamagedPage : public ::testing::TestWithParam<Damage> {
   protected:
