@@ -139,7 +139,6 @@ struct SqlitePrefsStore::Impl {
                                  nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
-            // Only another process holding the file makes us wait; losing the write is worse.
             sqlite3_busy_handler(db, &Impl::WaitBriefly, nullptr);
             rc = SetUp(why);
         } else {
@@ -180,9 +179,10 @@ struct SqlitePrefsStore::Impl {
         return SQLITE_OK;
     }
 
-    // The write lock is busy only while the checkpointer forces the WAL to start over (see
-    // CheckpointLoop) or while another process writes. Poll finely rather than with SQLite's
-    // millisecond sleeps, and give up after about 100 ms: a lost write is worse than a stall.
+    // A game write finds the write lock taken only while the checkpointer starts the WAL over
+    // (its restart commit, or a forced restart; see CheckpointLoop) or another process writes.
+    // Poll finely rather than with SQLite's millisecond sleeps, and give up after about 100 ms:
+    // a lost write is worse than a stall.
     static int WaitBriefly(void*, int tries) {
         if (tries < 20) {
             std::this_thread::yield();
