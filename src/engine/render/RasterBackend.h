@@ -1,0 +1,51 @@
+// Our own software rasteriser over a 32-bit surface (ARGB8888 or XRGB8888): textured and flat
+// triangles with tint, straight-alpha blending, nearest sampling and a clip rectangle. It draws
+// the off-screen pictures (screenshot mode, tests) and windows that have no GPU renderer; it is
+// several times faster than SDL's software renderer for rotated and tinted quads.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace eng {
+
+class RasterBackend final : public RenderBackend {
+  public:
+    /// Draws into `target` (not owned; must stay alive and keep its size).
+    explicit RasterBackend(SDL_Surface* target);
+    ~RasterBackend() override;
+
+    int Width() const override { return w_; }
+    int Height() const override { return h_; }
+    void BeginFrame() override;
+    void Clear(Color c) override;
+    void SetClip(const RectI* clip) override;
+    void DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void EndFrame() override;
+
+    SDL_Surface* Target() const { return target_; }
+
+  protected:
+    bool Upload(SDL_Surface* surface, uint32_t slot) override;
+    void Release(uint32_t slot) override;
+
+  private:
+    struct Tex {
+        std::vector<uint32_t> pixels;  ///< ARGB, straight alpha
+        int w = 0, h = 0;
+        bool opaque = false;  ///< every texel has alpha 255
+    };
+    void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Tex* tex);
+
+    SDL_Surface* target_;
+    uint32_t* pixels_ = nullptr;
+    int pitch_ = 0;  ///< in pixels
+    int w_ = 0, h_ = 0;
+    RectI clip_;
+    bool locked_ = false;
+    std::vector<Tex> textures_;
+};
+
+}  // namespace eng

@@ -1,0 +1,261 @@
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/DebugOverlay.h"
+#include "engine/render/Input.h"
+#include "engine/render/RasterBackend.h"
+#include "engine/render/SdlBackend.h"
+
+namespace eng {
+
+// [SECTION] frame pacing
+
+double FramePacer::Wait(double now) {
+    if (period_ <= 0) return 0;
+    if (deadline_ < 0) deadline_ = now;
+    deadline_ += period_;
+    // Far behind (a long frame, a breakpoint): start over instead of racing to catch up.
+    if (deadline_ < now - period_) deadline_ = now;
+    return std::max(0.0, deadline_ - now);
+}
+
+namespace {
+
+double Seconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+// On phones the system may stop the process right after these: handle them as they arrive,
+// not at the next poll.
+int SDLCALL BackgroundWatch(void*, SDL_Event* e) {
+    if (e->type == SDL_APP_WILLENTERBACKGROUND) input::FeedAppPause(true);
+    if (e->type == SDL_APP_DIDENTERFOREGROUND) input::FeedAppPause(false);
+    return 1;
+}
+
+}  // namespace
+
+// [SECTION] window
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::Error(Str("window: cannot start SDL video: ", SDL_GetError()));
+        return nullptr;
+    }
+    // Touches arrive as touches; the mouse events SDL synthesises from them are dropped below.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    std::unique_ptr<Window> w(new Window());
+    w->options_ = options;
+    w->pacer_ = FramePacer(options.targetFps);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(160, options.width), std::max(120, options.height), flags);
+    if (!w->window_) {
+        log::Error(Str("window: cannot open a window: ", SDL_GetError()));
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 480, 270);
+    w->fullscreen_ = options.fullscreen;
+    if (!options.forceSoftware) {
+        Uint32 rf = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, rf);
+        if (!w->sdlRenderer_)
+            log::Info(Str("window: no GPU renderer (", SDL_GetError(), "); drawing in software"));
+    }
+    if (!w->CreateBackend()) return nullptr;
+    SDL_AddEventWatch(BackgroundWatch, nullptr);
+    SDL_RendererInfo info{};
+    if (w->sdlRenderer_) SDL_GetRendererInfo(w->sdlRenderer_, &info);
+    log::Info(Str("window ", w->pixelW_, "x", w->pixelH_, " pixels (", w->pointW_, "x", w->pointH_,
+                  " points), renderer ", w->sdlRenderer_ ? info.name : "software raster"));
+    return w;
+}
+
+Window::~Window() {
+    SDL_DelEventWatch(BackgroundWatch, nullptr);
+    renderer_.reset();
+    backend_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+uint32_t Window::WindowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
+
+void Window::UpdateSizes() {
+    SDL_GetWindowSize(window_, &pointW_, &pointH_);
+    if (sdlRenderer_) {
+        SDL_GetRendererOutputSize(sdlRenderer_, &pixelW_, &pixelH_);
+    } else if (SDL_Surface* s = SDL_GetWindowSurface(window_)) {
+        pixelW_ = s->w;
+        pixelH_ = s->h;
+    }
+    screen::SetSize(pixelW_, pixelH_);
+}
+
+bool Window::CreateBackend() {
+    renderer_.reset();
+    backend_.reset();
+    if (sdlRenderer_) {
+        backend_ = std::make_unique<SdlBackend>(sdlRenderer_, true);
+    } else {
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (!s) {
+            log::Error(Str("window: no window surface: ", SDL_GetError()));
+            return false;
+        }
+        backend_ = std::make_unique<RasterBackend>(s);
+    }
+    renderer_ = std::make_unique<Renderer>(*backend_);
+    surfaceLost_ = false;
+    UpdateSizes();
+    return true;
+}
+
+Vec2 Window::ToPixels(float x, float y) const {
+    float sx = pointW_ > 0 ? float(pixelW_) / float(pointW_) : 1.0f;
+    float sy = pointH_ > 0 ? float(pixelH_) / float(pointH_) : 1.0f;
+    return {x * sx, y * sy};
+}
+
+void Window::SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::Error(Str("window: fullscreen switch failed: ", SDL_GetError()));
+        return;
+    }
+    fullscreen_ = on;
+    surfaceLost_ = !sdlRenderer_;
+}
+
+bool Window::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        // Our rasteriser draws into the window surface, which a resize replaces.
+                        if (!sdlRenderer_) surfaceLost_ = true;
+                        UpdateSizes();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        input::FeedAppPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        input::FeedAppPause(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                if (finger_ >= 0) break;  // a finger already drives the pointer
+                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                input::FeedPointer(
+                    {mouseDown_ ? input::PointerPhase::Down : input::PointerPhase::Up,
+                     ToPixels(float(e.button.x), float(e.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || finger_ >= 0) break;
+                input::FeedPointer(
+                    {input::PointerPhase::Move, ToPixels(float(e.motion.x), float(e.motion.y))});
+                break;
+            case SDL_FINGERDOWN:
+                if (finger_ >= 0 || mouseDown_) break;  // only the first finger counts
+                finger_ = int64_t(e.tfinger.fingerId);
+                input::FeedPointer({input::PointerPhase::Down,
+                                    {e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_)}});
+                break;
+            case SDL_FINGERMOTION:
+                if (int64_t(e.tfinger.fingerId) != finger_) break;
+                input::FeedPointer({input::PointerPhase::Move,
+                                    {e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_)}});
+                break;
+            case SDL_FINGERUP:
+                if (int64_t(e.tfinger.fingerId) != finger_) break;
+                finger_ = -1;
+                input::FeedPointer({input::PointerPhase::Up,
+                                    {e.tfinger.x * float(pixelW_), e.tfinger.y * float(pixelH_)}});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                bool down = e.type == SDL_KEYDOWN;
+                SDL_Keycode k = e.key.keysym.sym;
+                if (down && k == SDLK_F11) SetFullscreen(!fullscreen_);
+                if (down && k == SDLK_F1) debug::Toggle();
+                input::FeedKey(SDL_GetKeyName(k), down);
+                break;
+            }
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // Textures are gone with the device: rebuild the backend (caches refill on use).
+                CreateBackend();
+                break;
+            default:
+                break;
+        }
+    }
+    if (surfaceLost_ && !sdlRenderer_) CreateBackend();
+    return !quit_;
+}
+
+void Window::Install(Engine& engine) {
+    Engine* e = &engine;
+    engine.SetRender([this, e] { RenderFrame(e->Root()); });
+}
+
+void Window::RenderFrame(Node* root) {
+    if (surfaceLost_ && !sdlRenderer_ && !CreateBackend()) return;
+    renderer_->Render(root);
+    if (!sdlRenderer_) SDL_UpdateWindowSurface(window_);
+}
+
+void Window::Pace() {
+    double wait = pacer_.Wait(Seconds());
+    if (wait <= 0) return;
+    double until = Seconds() + wait;
+    // SDL_Delay sleeps at least as long as asked, often a millisecond more: sleep short, then
+    // spin the rest.
+    if (wait > 0.002) SDL_Delay(Uint32((wait - 0.0015) * 1000.0));
+    while (Seconds() < until) {
+    }
+}
+
+int RunWindow(Engine& engine, const WindowOptions& options) {
+    std::unique_ptr<Window> window = Window::Open(options);
+    if (!window) return 1;
+    window->Install(engine);
+    double last = Seconds();
+    while (window->PumpEvents()) {
+        double start = Seconds();
+        double dt = start - last;
+        last = start;
+        engine.StepFrame(dt);
+        debug::ReportFrameTime((Seconds() - start) * 1000.0, dt * 1000.0);
+        window->Pace();
+    }
+    engine.SetRender({});
+    return 0;
+}
+
+}  // namespace eng
