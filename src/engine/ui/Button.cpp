@@ -9,6 +9,7 @@ namespace eng {
 void Button::Press() {
     if (!interactable || pressed_) return;
     pressed_ = true;
+    look_ = 1;  // the pressed look appears at once (a tap must feel instant) and eases out
     onPress.Invoke();
     OnPressed();
 }
@@ -45,14 +46,11 @@ void Button::Update() {
 
 Color Button::GroupTint() const {
     if (!interactable) return disabledTint;
-    // The pressed look appears at once on press (the tap must feel instant) and eases out.
-    float t = pressed_ ? 1.0f : look_;
-    return Color::Lerp(Color::White(), pressedTint, t);
+    return Color::Lerp(Color::White(), pressedTint, look_);
 }
 
 float Button::GroupScale() const {
-    float t = pressed_ ? 1.0f : look_;
-    return 1.0f + (pressedScale - 1.0f) * t;
+    return 1.0f + (pressedScale - 1.0f) * look_;
 }
 
 }  // namespace eng
