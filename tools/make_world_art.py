@@ -952,16 +952,29 @@ def body_fill(d, th, look, x0, y0, w, h, seed, tile_w=None):
     cx = x0 + w / 2
     kind = look["body"]
 
+    def wr(xoff, margin, fn):
+        # tiles wrap their marks around the edges; single pieces keep them inside
+        if tile_w:
+            wrapped(d, W, xoff, margin, fn)
+        elif -w / 2 + margin <= xoff <= w / 2 - margin:
+            fn(d, xoff)
+
+    def wr_pts(pts, fn):
+        if tile_w:
+            wrapped(d, W, 0, 0, fn)
+        elif all(x0 + 0.03 * U <= px <= x0 + w - 0.03 * U and y0 <= py <= y0 + h - 0.03 * U for px, py in pts):
+            fn(d, 0)
+
     def area(n):
         return [(x0 + rng.random() * w, y0 + 0.15 * U + rng.random() * (h - 0.3 * U)) for _ in range(n)]
 
     if kind in ("soil", "roots", "junkfill"):
         for x, y in area(int(w * h / (U * U) * 3)):
             r = (0.025 + rng.random() * 0.04) * U
-            wrapped(d, W, x - cx, r, lambda d, xx, y=y, r=r: d.ellipse(cx + xx, y, r * 1.3, r, darken(g, 0.2), stroke=False))
+            wr(x - cx, r, lambda d, xx, y=y, r=r: d.ellipse(cx + xx, y, r * 1.3, r, darken(g, 0.2), stroke=False))
         for x, y in area(int(w * h / (U * U) * 1.2)):
             r = (0.05 + rng.random() * 0.05) * U
-            wrapped(d, W, x - cx, r * 2, lambda d, xx, y=y, r=r: d.ellipse(cx + xx, y, r * 1.4, r, d.shade(lighten(gd, 0.12), "d", 0.5), sw=d.ow * 0.7))
+            wr(x - cx, r * 2, lambda d, xx, y=y, r=r: d.ellipse(cx + xx, y, r * 1.4, r, d.shade(lighten(gd, 0.12), "d", 0.5), sw=d.ow * 0.7))
         if kind == "roots":
             for _ in range(int(w / U)):
                 x, y = x0 + rng.random() * w, y0 + 0.05 * U
@@ -969,17 +982,17 @@ def body_fill(d, th, look, x0, y0, w, h, seed, tile_w=None):
                 for k in range(4):
                     x, y = x + (rng.random() - 0.5) * 0.3 * U, y + 0.12 * U
                     pts.append((x, y))
-                wrapped(d, W, 0, 0, lambda d, xx, pts=pts: d.line([(px + xx, py) for px, py in pts], darken(g, 0.3), 0.03 * U))
+                wr_pts(pts, lambda d, xx, pts=pts: d.line([(px + xx, py) for px, py in pts], darken(g, 0.3), 0.03 * U))
         if kind == "junkfill":
             for x, y in area(int(w * h / (U * U) * 0.8)):
                 what = rng.randrange(3)
                 rot = rng.randrange(360)
                 if what == 0:
-                    wrapped(d, W, x - cx, 0.3 * U, lambda d, xx, y=y, rot=rot: d.place(gear_shape, cx + xx, y, rot=rot, r=0.12 * U, color=darken(HZ["metal"], 0.35)))
+                    wr(x - cx, 0.3 * U, lambda d, xx, y=y, rot=rot: d.place(gear_shape, cx + xx, y, rot=rot, r=0.12 * U, color=darken(HZ["metal"], 0.35)))
                 elif what == 1:
-                    wrapped(d, W, x - cx, 0.3 * U, lambda d, xx, y=y: d.circle(cx + xx, y, 0.14 * U, "none", stroke=darken(gd, 0.3), sw=0.06 * U))
+                    wr(x - cx, 0.3 * U, lambda d, xx, y=y: d.circle(cx + xx, y, 0.14 * U, "none", stroke=darken(gd, 0.3), sw=0.06 * U))
                 else:
-                    wrapped(d, W, x - cx, 0.3 * U, lambda d, xx, y=y, rot=rot: d.place(lambda d: d.rect(-0.14 * U, -0.03 * U, 0.28 * U, 0.06 * U, darken(HZ["metal"], 0.4), rx=0.02 * U, stroke=False), cx + xx, y, rot=rot))
+                    wr(x - cx, 0.3 * U, lambda d, xx, y=y, rot=rot: d.place(lambda d: d.rect(-0.14 * U, -0.03 * U, 0.28 * U, 0.06 * U, darken(HZ["metal"], 0.4), rx=0.02 * U, stroke=False), cx + xx, y, rot=rot))
     elif kind in ("strata", "sandstone"):
         n = 4
         for i in range(n):
@@ -991,10 +1004,10 @@ def body_fill(d, th, look, x0, y0, w, h, seed, tile_w=None):
         if kind == "strata":
             for x, y in area(int(w * h / (U * U) * 1.5)):
                 r = (0.05 + rng.random() * 0.07) * U
-                wrapped(d, W, x - cx, r * 2, lambda d, xx, y=y, r=r, s=rng.randrange(99): d.place(rock, cx + xx, y, R=r, seed=s, color=lighten(gd, 0.2), crack=False))
+                wr(x - cx, r * 2, lambda d, xx, y=y, r=r, s=rng.randrange(99): d.place(rock, cx + xx, y, R=r, seed=s, color=lighten(gd, 0.2), crack=False))
         else:
             for x, y in area(int(w * h / (U * U) * 4)):
-                wrapped(d, W, x - cx, 0.1 * U, lambda d, xx, y=y: d.line([(cx + xx - 0.05 * U, y), (cx + xx + 0.05 * U, y)], darken(g, 0.18), 0.018 * U))
+                wr(x - cx, 0.1 * U, lambda d, xx, y=y: d.line([(cx + xx - 0.05 * U, y), (cx + xx + 0.05 * U, y)], darken(g, 0.18), 0.018 * U))
     elif kind in ("quay", "bricks", "facade"):
         bw, bh = ((0.8, 0.4) if kind == "quay" else (1.0, 0.5) if kind == "bricks" else (0.5, 0.25))
         bw, bh = bw * U, bh * U
@@ -1005,10 +1018,12 @@ def body_fill(d, th, look, x0, y0, w, h, seed, tile_w=None):
             x = x0 - bw + off
             while x < x0 + w + bw:
                 col = mix(mix(g, gd, min(1.0, r / rows * 1.2)), lighten(g, 0.1), rng.random() * 0.35)
-                ww = bw - 0.04 * U
-                d.rect(x + 0.02 * U, y + 0.02 * U, ww, bh - 0.04 * U, d.shade(col, "v", 0.7, 0.12), rx=0.04 * U, stroke=False)
+                bx0, by0 = max(x + 0.02 * U, x0), max(y + 0.02 * U, y0)
+                bx1, by1 = min(x + bw - 0.02 * U, x0 + w), min(y + bh - 0.02 * U, y0 + h)
+                if bx1 - bx0 > 0.02 * U and by1 - by0 > 0.02 * U:
+                    d.rect(bx0, by0, bx1 - bx0, by1 - by0, d.shade(col, "v", 0.7, 0.12), rx=min(0.04 * U, (bx1 - bx0) / 2), stroke=False)
                 x += bw
-        if kind == "facade":
+        if kind == "facade" and h > 1.2 * U:
             for i in range(int(w / U)):
                 x = x0 + (i + 0.5) * w / int(w / U)
                 y = y0 + 0.5 * U
@@ -1020,7 +1035,8 @@ def body_fill(d, th, look, x0, y0, w, h, seed, tile_w=None):
         pw = 1.0 * U
         for i in range(int(round(w / pw)) + 1):
             x = x0 + i * pw
-            d.line([(x, y0), (x, y0 + h)], darken(g, 0.25), 0.03 * U, cap="butt")
+            if x0 + 0.02 * U < x < x0 + w - 0.02 * U or tile_w:
+                d.line([(x, y0), (x, y0 + h)], darken(g, 0.25), 0.03 * U, cap="butt")
             for y in (y0 + 0.2 * U, y0 + h * 0.5, y0 + h - 0.2 * U):
                 for bx in (x - 0.1 * U, x + 0.1 * U):
                     if x0 < bx < x0 + w:
@@ -1044,9 +1060,9 @@ def body_fill(d, th, look, x0, y0, w, h, seed, tile_w=None):
             for k in range(3):
                 x, y = x + (rng.random() - 0.3) * 0.25 * U, y + (rng.random() - 0.5) * 0.2 * U
                 pts.append((x, y))
-            wrapped(d, W, 0, 0, lambda d, xx, pts=pts: d.line([(px + xx, py) for px, py in pts], lighten(g, 0.3), 0.02 * U))
+            wr_pts(pts, lambda d, xx, pts=pts: d.line([(px + xx, py) for px, py in pts], lighten(g, 0.3), 0.02 * U))
         for x, y in area(int(w / U * 2)):
-            wrapped(d, W, x - cx, 0.3 * U, lambda d, xx, y=y: d.line([(cx + xx - 0.12 * U, y + 0.1 * U), (cx + xx + 0.1 * U, y - 0.1 * U)], "#FFFFFF", 0.03 * U, opacity=0.45))
+            wr(x - cx, 0.3 * U, lambda d, xx, y=y: d.line([(cx + xx - 0.12 * U, y + 0.1 * U), (cx + xx + 0.1 * U, y - 0.1 * U)], "#FFFFFF", 0.03 * U, opacity=0.45))
     elif kind == "lava":
         for _ in range(int(w / U * 1.5)):
             x, y = x0 + rng.random() * w, y0 + 0.15 * U + rng.random() * (h - 0.4 * U)
@@ -1054,15 +1070,15 @@ def body_fill(d, th, look, x0, y0, w, h, seed, tile_w=None):
             for k in range(4):
                 x, y = x + (rng.random() - 0.5) * 0.35 * U, y + (0.05 + rng.random() * 0.12) * U
                 pts.append((x, y))
-            wrapped(d, W, 0, 0, lambda d, xx, pts=pts: (d.line([(px + xx, py) for px, py in pts], mix(acc, "#000000", 0.25), 0.07 * U, opacity=0.5),
+            wr_pts(pts, lambda d, xx, pts=pts: (d.line([(px + xx, py) for px, py in pts], mix(acc, "#000000", 0.25), 0.07 * U, opacity=0.5),
                                                       d.line([(px + xx, py) for px, py in pts], lighten(acc, 0.2), 0.025 * U)))
         for x, y in area(int(w * h / (U * U) * 1.5)):
             r = (0.05 + rng.random() * 0.06) * U
-            wrapped(d, W, x - cx, r * 2, lambda d, xx, y=y, r=r: d.ellipse(cx + xx, y, r * 1.4, r, lighten(g, 0.08), stroke=False))
+            wr(x - cx, r * 2, lambda d, xx, y=y, r=r: d.ellipse(cx + xx, y, r * 1.4, r, lighten(g, 0.08), stroke=False))
     elif kind == "craters":
         for x, y in area(int(w * h / (U * U) * 1.6)):
             r = (0.06 + rng.random() * 0.12) * U
-            wrapped(d, W, x - cx, r * 2, lambda d, xx, y=y, r=r: (d.ellipse(cx + xx, y, r * 1.3, r, darken(g, 0.12), stroke=False),
+            wr(x - cx, r * 2, lambda d, xx, y=y, r=r: (d.ellipse(cx + xx, y, r * 1.3, r, darken(g, 0.12), stroke=False),
                                                                 d.path(P().M(cx + xx - r * 1.2, y + r * 0.2).Q(cx + xx, y + r * 1.3, cx + xx + r * 1.2, y + r * 0.2), "none", stroke=lighten(g, 0.15), sw=0.02 * U)))
 
 
@@ -1073,6 +1089,12 @@ def surface_band(d, th, look, x0, x1, ys, seed, tile_w=None):
     cx = (x0 + x1) / 2
     rng = random.Random(seed)
     kind = look["surface"]
+
+    def wr(xoff, margin, fn):
+        if tile_w:
+            wrapped(d, W, xoff, margin, fn)
+        elif -(x1 - x0) / 2 + margin <= xoff <= (x1 - x0) / 2 - margin:
+            fn(d, xoff)
     periods = max(1, round((x1 - x0) / (0.5 * U)))
     band = 0.22 * U
 
@@ -1098,11 +1120,11 @@ def surface_band(d, th, look, x0, x1, ys, seed, tile_w=None):
         for i in range(int((x1 - x0) / (0.16 * U))):
             x = x0 + (i + rng.random()) * 0.16 * U
             h = (0.05 + rng.random() * 0.05) * U
-            wrapped(d, W, x - cx, 0.1 * U, lambda d, xx, h=h: d.poly([(cx + xx - 0.04 * U, ys + 0.02 * U), (cx + xx - 0.012 * U, ys - h), (cx + xx + 0.01 * U, ys - h * 0.3),
+            wr(x - cx, 0.1 * U, lambda d, xx, h=h: d.poly([(cx + xx - 0.04 * U, ys + 0.02 * U), (cx + xx - 0.012 * U, ys - h), (cx + xx + 0.01 * U, ys - h * 0.3),
                                                                    (cx + xx + 0.03 * U, ys - h * 0.8), (cx + xx + 0.045 * U, ys + 0.02 * U)], darken(top, 0.08), stroke=False))
         for i in range(int((x1 - x0) / U)):
             x = x0 + (i + 0.3 + rng.random() * 0.4) * U
-            wrapped(d, W, x - cx, 0.1 * U, lambda d, xx: (d.circle(cx + xx, ys + 0.08 * U, 0.035 * U, acc, sw=d.ow * 0.6), d.circle(cx + xx, ys + 0.08 * U, 0.012 * U, "#FFF3B0", stroke=False)))
+            wr(x - cx, 0.1 * U, lambda d, xx: (d.circle(cx + xx, ys + 0.08 * U, 0.035 * U, acc, sw=d.ow * 0.6), d.circle(cx + xx, ys + 0.08 * U, 0.012 * U, "#FFF3B0", stroke=False)))
         d.rect(x0, ys, x1 - x0, 0.035 * U, lighten(top, 0.25), stroke=False, opacity=0.6)
     elif kind in ("gravel", "sawdust", "junk", "regolith", "sand"):
         top = lighten(g, 0.14 if kind != "sand" else 0.18)
@@ -1113,26 +1135,28 @@ def surface_band(d, th, look, x0, x1, ys, seed, tile_w=None):
             y = ys + 0.05 * U + rng.random() * band * 0.6
             if kind == "gravel":
                 r = (0.02 + rng.random() * 0.03) * U
-                wrapped(d, W, x - cx, 0.1 * U, lambda d, xx, y=y, r=r, c=rng.choice([lighten(g, 0.35), darken(g, 0.1), lighten(th["ramp"], 0.1)]): d.ellipse(cx + xx, y, r * 1.3, r, c, sw=d.ow * 0.5))
+                wr(x - cx, 0.1 * U, lambda d, xx, y=y, r=r, c=rng.choice([lighten(g, 0.35), darken(g, 0.1), lighten(th["ramp"], 0.1)]): d.ellipse(cx + xx, y, r * 1.3, r, c, sw=d.ow * 0.5))
             elif kind == "sawdust":
-                wrapped(d, W, x - cx, 0.1 * U, lambda d, xx, y=y, a=rng.randrange(180): d.place(lambda d: d.rect(-0.03 * U, -0.01 * U, 0.06 * U, 0.02 * U, mix(acc, th["ramp"], 0.5), stroke=False), cx + xx, y, rot=a))
+                wr(x - cx, 0.1 * U, lambda d, xx, y=y, a=rng.randrange(180): d.place(lambda d: d.rect(-0.03 * U, -0.01 * U, 0.06 * U, 0.02 * U, mix(acc, th["ramp"], 0.5), stroke=False), cx + xx, y, rot=a))
             elif kind == "sand":
-                wrapped(d, W, x - cx, 0.1 * U, lambda d, xx, y=y: d.line([(cx + xx - 0.06 * U, y), (cx + xx, y - 0.015 * U), (cx + xx + 0.06 * U, y)], lighten(top, 0.25), 0.015 * U))
+                wr(x - cx, 0.1 * U, lambda d, xx, y=y: d.line([(cx + xx - 0.06 * U, y), (cx + xx, y - 0.015 * U), (cx + xx + 0.06 * U, y)], lighten(top, 0.25), 0.015 * U))
             elif kind == "regolith":
                 r = (0.015 + rng.random() * 0.03) * U
-                wrapped(d, W, x - cx, 0.1 * U, lambda d, xx, y=y, r=r: d.ellipse(cx + xx, y, r * 1.5, r * 0.8, darken(top, 0.15), stroke=False))
+                wr(x - cx, 0.1 * U, lambda d, xx, y=y, r=r: d.ellipse(cx + xx, y, r * 1.5, r * 0.8, darken(top, 0.15), stroke=False))
             else:
-                wrapped(d, W, x - cx, 0.1 * U, lambda d, xx, y=y, r=0.02 * U: d.circle(cx + xx, y, r, darken(top, 0.25), stroke=False))
+                wr(x - cx, 0.1 * U, lambda d, xx, y=y, r=0.02 * U: d.circle(cx + xx, y, r, darken(top, 0.25), stroke=False))
         if kind == "junk":
             for i in range(int((x1 - x0) / U)):
                 x = x0 + (i + 0.5) * U
-                wrapped(d, W, x - cx, 0.3 * U, lambda d, xx, a=rng.randrange(360): d.place(gear_shape, cx + xx, ys + 0.02 * U, rot=a, r=0.07 * U, color=darken(HZ["metal"], 0.15)))
+                wr(x - cx, 0.3 * U, lambda d, xx, a=rng.randrange(360): d.place(gear_shape, cx + xx, ys + 0.02 * U, rot=a, r=0.07 * U, color=darken(HZ["metal"], 0.15)))
         d.rect(x0, ys, x1 - x0, 0.03 * U, lighten(top, 0.22), stroke=False, opacity=0.7)
     elif kind == "planks":
         wood = rp
         band_poly(d.lin([(0, lighten(wood, 0.12)), (0.7, wood), (1, darken(wood, 0.18))]), 0, "flat")
         for i in range(int((x1 - x0) / (0.5 * U)) + 1):
             x = x0 + i * 0.5 * U + 0.25 * U
+            if x > x1 - 0.1 * U:
+                continue
             d.line([(x, ys + 0.02 * U), (x, ys + band - 0.02 * U)], darken(wood, 0.35), 0.02 * U, cap="butt")
             for xx in (x - 0.06 * U, x + 0.06 * U):
                 d.circle(xx, ys + band / 2, 0.015 * U, darken(wood, 0.45), stroke=False)
@@ -1153,6 +1177,8 @@ def surface_band(d, th, look, x0, x1, ys, seed, tile_w=None):
         band_poly(d.lin([(0, lighten(top, 0.1)), (1, top)]), 0, "flat")
         for i in range(int((x1 - x0) / U) + 1):
             x = x0 + i * U + 0.5 * U
+            if x > x1 - 0.1 * U:
+                continue
             d.line([(x, ys + 0.01 * U), (x, ys + band)], darken(top, 0.3), 0.025 * U, cap="butt")
         d.rect(x0, ys + band, x1 - x0, 0.05 * U, darken(g, 0.3), stroke=False)
         d.rect(x0, ys, x1 - x0, 0.03 * U, lighten(top, 0.25), stroke=False, opacity=0.8)
@@ -1176,6 +1202,8 @@ def surface_band(d, th, look, x0, x1, ys, seed, tile_w=None):
         band_poly(d.lin([(0, lighten(top, 0.1)), (0.8, top), (1, darken(top, 0.15))]), 0, "flat")
         for i in range(int((x1 - x0) / U) + 1):
             x = x0 + i * U + 0.5 * U
+            if x > x1 - 0.1 * U:
+                continue
             d.line([(x, ys + 0.01 * U), (x, ys + band)], darken(top, 0.25), 0.02 * U, cap="butt")
         d.rect(x0, ys + band, x1 - x0, 0.07 * U, "#1A1F2C", stroke=False, opacity=0.7)
         d.rect(x0, ys, x1 - x0, 0.03 * U, lighten(top, 0.3), stroke=False, opacity=0.8)

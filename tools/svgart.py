@@ -8,6 +8,7 @@ in final pixels however deep a shape sits in scaled groups.
 """
 import json
 import math
+import re
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
@@ -465,8 +466,28 @@ class Drawing:
         return tuple(self.bb)
 
 
+FORBIDDEN = ("<text", "<filter", "filter=", "class=", "<style", "<clipPath", "clip-path", "<mask", "mask=", "href", "<image", "<use")
+
+
+def check_svg(text, path):
+    """The rasteriser's limits: refuse what it would drop or draw wrongly."""
+    if not str(path).endswith(".svg"):
+        return
+    for bad in FORBIDDEN:
+        if bad in text:
+            raise SystemExit(f"{path}: uses {bad!r}, which the game's SVG renderer does not support")
+    for m in re.finditer(r"<(linear|radial)Gradient ([^>]*)>", text):
+        attrs = m.group(2)
+        if "userSpaceOnUse" in attrs:
+            continue
+        for v in re.findall(r'\b(?:x1|y1|x2|y2|cx|cy|r|fx|fy)="([^"]*)"', attrs):
+            if not v.endswith("%"):
+                raise SystemExit(f"{path}: gradient coordinate {v!r} must be a percentage or use userSpaceOnUse")
+
+
 def write_text(path, text, written):
     path = Path(path)
+    check_svg(text, path)
     path.parent.mkdir(parents=True, exist_ok=True)
     if not path.exists() or path.read_text(encoding="utf-8") != text:
         path.write_text(text, encoding="utf-8")
