@@ -147,8 +147,9 @@ def saw_blade(d, R=0.8 * U, teeth=18):
     for i in range(teeth):
         a = i * step
         pts.append((rin * math.cos(a), rin * math.sin(a)))
-        pts.append((rout * math.cos(a + step * 0.62), rout * math.sin(a + step * 0.62)))
-        pts.append((rin * 0.98 * math.cos(a + step * 0.78), rin * 0.98 * math.sin(a + step * 0.78)))
+        pts.append((rout * math.cos(a + step * 0.55), rout * math.sin(a + step * 0.55)))
+        pts.append((rout * 0.94 * math.cos(a + step * 0.72), rout * 0.94 * math.sin(a + step * 0.72)))
+        pts.append((rin * math.cos(a + step * 0.96), rin * math.sin(a + step * 0.96)))
     d.poly(pts, d.shade(HZ["sawTeeth"], "d", 0.55, SHADE, LIGHT))
     disc = HZ["sawDisc"]
     d.circle(0, 0, R * 0.8, d.shade(disc, "d", 0.58, SHADE, LIGHT))
@@ -901,20 +902,21 @@ def write_prop_shop():
 
 # ---------------------------------------------------------------- map grounds, ramps and backdrops
 
-# How each map's materials look: surface band, body fill, ramp material, backdrop motifs.
+# How each map's materials look: surface band, body fill, ramp material, and the backdrop it shows
+# (names that are shapes in MOTIFS are also written as stand-alone deco sprites).
 LOOKS = {
     "Playground": {"surface": "grass", "body": "soil", "ramp": "wood", "far": ["hills", "tree", "cloud"], "near": ["bush", "tree", "swing"]},
     "Quarry": {"surface": "gravel", "body": "strata", "ramp": "stone", "far": ["cliffs", "cloud"], "near": ["rockpile", "crane"]},
     "Harbour": {"surface": "planks", "body": "quay", "ramp": "wood", "far": ["sea", "ship", "lighthouse", "cloud"], "near": ["dockcrane", "containers"]},
     "Sawmill": {"surface": "sawdust", "body": "roots", "ramp": "wood", "far": ["forest", "cloud"], "near": ["pine", "logpile"]},
-    "Factory": {"surface": "steel", "body": "panels", "ramp": "metal", "far": ["skyline_factory", "smoke"], "near": ["tank", "pipes"]},
-    "Castle": {"surface": "stonecap", "body": "bricks", "ramp": "wood", "far": ["hills", "tower", "cloud"], "near": ["battlement"]},
+    "Factory": {"surface": "steel", "body": "panels", "ramp": "metal", "far": ["skyline_factory", "factory", "smoke"], "near": ["tank", "pipes"]},
+    "Castle": {"surface": "stonecap", "body": "bricks", "ramp": "wood", "far": ["hills", "tower", "cloud"], "near": ["battlement", "tower"]},
     "Glacier": {"surface": "snow", "body": "ice", "ramp": "ice", "far": ["mountains", "cloud"], "near": ["iceberg", "snowpine"]},
     "Desert": {"surface": "sand", "body": "sandstone", "ramp": "wood", "far": ["dunes", "mesa"], "near": ["cactus", "rock"]},
     "Junkyard": {"surface": "junk", "body": "junkfill", "ramp": "rust", "far": ["junkpiles", "cloud"], "near": ["carwreck", "fence"]},
     "Volcano": {"surface": "crust", "body": "lava", "ramp": "stone", "far": ["volcano", "smoke"], "near": ["spires", "rock"]},
-    "Rooftops": {"surface": "roof", "body": "facade", "ramp": "metal", "far": ["skyline_city", "moon"], "near": ["rooftop"]},
-    "Moonbase": {"surface": "regolith", "body": "craters", "ramp": "metal", "far": ["crater_horizon", "planet"], "near": ["dome", "rock"]},
+    "Rooftops": {"surface": "roof", "body": "facade", "ramp": "metal", "far": ["skyline_city", "moon"], "near": ["rooftop", "building", "water_tower", "antenna"]},
+    "Moonbase": {"surface": "regolith", "body": "craters", "ramp": "metal", "far": ["crater_horizon", "planet"], "near": ["dome", "antenna", "rock"]},
 }
 
 GROUND_W, GROUND_H, SURFACE_TOP = 4.0, 2.25, 0.25
@@ -1969,7 +1971,7 @@ def write_level():
                     MOTIFS[mo](d, col)
                     d.outline = INK
 
-                sprite(base + f"deco_{mo}_{band}", draw, pad=2, note="backdrop shape; stands on its bottom edge (the pivot is the canvas centre)")
+                sprite(base + f"deco_{mo}_{band}", draw, pad=2, note="backdrop shape; its foot is at the pivot (the canvas centre)")
     sprite("level/Harbour/water", water, size=(4.0, 1.0), note="water strip; tiles along x")
     sprite("level/Volcano/lava", lava, size=(4.0, 0.8), note="lava strip; tiles along x")
 
