@@ -318,6 +318,18 @@ class Sprite:
         self.defs = []
         self.els = []
         self.grads = {}
+        self.bb = [math.inf, math.inf, -math.inf, -math.inf]  # extent of what is drawn, units
+
+    def grow(self, pts, pad_px=0.0):
+        pad = pad_px / PPU
+        for x, y in pts:
+            self.bb = [min(self.bb[0], x - pad), min(self.bb[1], y - pad),
+                       max(self.bb[2], x + pad), max(self.bb[3], y + pad)]
+
+    def overflow(self, spare=1.0):
+        """How far the drawing comes nearer than `spare` pixels to the picture's edge (0: it fits)."""
+        return max(0.0, (self.x0 - self.bb[0]) * PPU + spare, (self.y0 - self.bb[1]) * PPU + spare,
+                   (self.bb[2] - self.x1) * PPU + spare, (self.bb[3] - self.y1) * PPU + spare)
 
     @property
     def rect(self):
@@ -357,8 +369,17 @@ class Sprite:
             a += f' opacity="{num(opacity)}"'
         return a
 
-    def _shape(self, sh, attrs):
+    def _shape(self, sh, attrs, pad_px=0.0):
         kind = sh[0]
+        if kind == "circle":
+            self.grow([(sh[1] - sh[3], sh[2] - sh[3]), (sh[1] + sh[3], sh[2] + sh[3])], pad_px)
+        elif kind == "ellipse":
+            a = math.radians(sh[5] if len(sh) > 5 else 0)
+            ex = math.hypot(sh[3] * math.cos(a), sh[4] * math.sin(a))
+            ey = math.hypot(sh[3] * math.sin(a), sh[4] * math.cos(a))
+            self.grow([(sh[1] - ex, sh[2] - ey), (sh[1] + ex, sh[2] + ey)], pad_px)
+        elif kind == "poly":
+            self.grow(sh[1], pad_px)
         if kind == "circle":
             _, cx, cy, r = sh
             return f'<circle cx="{self.X(cx)}" cy="{self.Y(cy)}" r="{num(r * PPU)}"{attrs}/>'
@@ -379,7 +400,7 @@ class Sprite:
         """A silhouette: outline stroke under all shapes, then their fill on top."""
         shapes = [s if isinstance(s, tuple) else ("poly", s) for s in shapes]
         for s in shapes:
-            self.els.append(self._shape(s, self._attrs(INK, INK, 2 * OW, opacity)))
+            self.els.append(self._shape(s, self._attrs(INK, INK, 2 * OW, opacity), OW))
         self.fill(shapes, color, axis, flat, opacity)
 
     def fill(self, shapes, color, axis=None, flat=False, opacity=None):
@@ -393,6 +414,7 @@ class Sprite:
         self.fill(shapes, color, flat=True, opacity=opacity)
 
     def line(self, pts, width=FACE_W, color=INK, opacity=None, cap="round"):
+        self.grow(pts, width / 2)
         d = "M" + " L".join(f"{self.X(x)} {self.Y(y)}" for x, y in pts)
         self.els.append(f'<path d="{d}"{self._attrs(None, self.col(color) if color != INK else INK, width, opacity, cap)}/>')
 
@@ -400,7 +422,7 @@ class Sprite:
         """An ink stroke along shapes' edges, drawn over what is already there."""
         for s in shapes:
             s = s if isinstance(s, tuple) else ("poly", s)
-            self.els.append(self._shape(s, self._attrs(None, INK, width)))
+            self.els.append(self._shape(s, self._attrs(None, INK, width), width / 2))
 
     def shine(self, cx, cy, rx, ry, rot=0, opacity=0.55):
         self.els.append(self._shape(("ellipse", cx, cy, rx, ry, rot), self._attrs(WHITE, None, None, opacity)))
@@ -426,11 +448,11 @@ def part_rect(part):
     if k == "head":
         return (-0.25, -0.08, 0.27, HEAD_C + HEAD_R + 0.09)
     if k == "spine1":
-        return (-TORSO_HW - m, PELVIS_BOTTOM - m, TORSO_HW + m, SEG_TOP[k] + TORSO_HW + 0.03)
+        return (-TORSO_HW - m, PELVIS_BOTTOM - m, TORSO_HW + m, SEG_TOP[k] + TORSO_HW + 0.05)
     if k in ("spine2", "spine3"):
-        return (-TORSO_HW - m, -m, TORSO_HW + m, SEG_TOP[k] + TORSO_HW + 0.03)
+        return (-TORSO_HW - m, -m - 0.015, TORSO_HW + m, SEG_TOP[k] + TORSO_HW + 0.05)
     if k == "foot":
-        return (-0.16, FOOT_SOLE - 0.07, 0.32, 0.11)
+        return (-0.16, FOOT_SOLE - 0.07, 0.32, 0.14)
     tip = LIMB_LEN[k] + (HAND_R if k == "armL" else LIMB_R)
     return (-LIMB_R - m, -tip - m, LIMB_R + m, LIMB_R + m)
 
@@ -1811,17 +1833,29 @@ class Writer:
             print(f"removed stale {p.relative_to(ROOT)}")
 
 
+def fitted(make, draw, rect):
+    """Draws once to measure, then again on a picture cut to what was drawn (2 px spare)."""
+    sp = make(rect)
+    draw(sp)
+    pad = 2.0 / PPU
+    x0, y0, x1, y1 = sp.bb
+    sp = make((x0 - pad, y0 - pad, x1 + pad, y1 + pad))
+    draw(sp)
+    return sp
+
+
 def write_skin(w, look):
     folder = OUT_DIR / look.name
     parts, details = {}, []
     for part in PART_NAMES:
         sp = look.sprite(part)
+        if sp.overflow() > 0:
+            sys.exit(f"make_characters: {look.name} {part} is drawn {sp.overflow():.1f} px outside its picture")
         path = folder / f"{part}.svg"
         w.put(path, sp.svg())
         parts[part] = sprite_entry(path, sp, RIG[part][2])
     for d in look.details():
-        sp = Sprite(d.rect, far=is_far(d.part))
-        d.draw(sp)
+        sp = fitted(lambda rect: Sprite(rect, far=is_far(d.part)), d.draw, d.rect)
         path = folder / f"{d.part}_{d.name}.svg"
         w.put(path, sp.svg())
         e = sprite_entry(path, sp, RIG[d.part][2] + d.order)
@@ -1888,23 +1922,20 @@ def long_bone(sp, y_top, y_bot, knob=0.034, shaft=0.026):
     sp.line([(-shaft * 0.35, y_top - knob * 0.4), (-shaft * 0.35, mid + gap + 0.035)], 2.5, WHITE, 0.8)
 
 
-def bone_sprite(part):
+def bone_sprite(part, sp):
     k = kind_of(part)
     if k in LIMB_LEN:
         length = LIMB_LEN[k]
-        sp = Sprite((-0.11, -length - 0.08, 0.11, 0.08))
         long_bone(sp, -0.035, -length + 0.035)
-        return sp
+        return
     if k == "foot":
-        sp = Sprite((-0.12, FOOT_SOLE - 0.06, 0.26, 0.08))
         splat(sp, 0.07, -0.035, 0.06, 3)
         sp.axis = ((0, 0), (0, -0.07))
         shaft = rot_pts(rrect(-0.01, -0.058, 0.17, -0.02, 0.014), -6, 0.0, -0.03)
         sp.solid([shaft, ("circle", -0.015, -0.03, 0.034), ("circle", 0.165, -0.055, 0.026)], BONE)
         crack(sp, 0.055, 0.095, -0.04, 0.012, 3, 75)
-        return sp
+        return
     if k == "head":
-        sp = Sprite((-0.2, HEAD_C - 0.05, 0.14, HEAD_C + HEAD_R + 0.07))
         splat(sp, -0.05, HEAD_C + 0.08, 0.09, 5)
         patch = [(-0.13, HEAD_C + 0.08), (-0.09, HEAD_C + 0.16), (-0.01, HEAD_C + 0.175), (0.05, HEAD_C + 0.12),
                  (0.0, HEAD_C + 0.06), (-0.08, HEAD_C + 0.035)]
@@ -1913,19 +1944,17 @@ def bone_sprite(part):
         crack(sp, -0.11, 0.03, HEAD_C + 0.1, 0.018, 4, -22)
         sp.line([(-0.045, HEAD_C + 0.115), (-0.02, HEAD_C + 0.16)], FACE_W + 1)
         sp.line([(-0.1, HEAD_C + 0.12), (-0.07, HEAD_C + 0.15)], 2.5, WHITE, 0.8)
-        return sp
+        return
     if k == "spine1":
-        sp = Sprite((-0.19, -0.17, 0.17, 0.15))
         splat(sp, 0.0, -0.01, 0.09, 1)
         sp.axis = ((-0.12, 0.08), (0.12, -0.1))
         wing = [(-0.12, 0.08), (0.02, 0.1), (0.11, 0.05), (0.08, -0.04), (0.03, -0.09), (-0.06, -0.1), (-0.12, -0.03)]
         sp.solid([wing], BONE)
         sp.solid([("circle", 0.025, -0.045, 0.026)], darken(BONE, 0.25), flat=True)
         crack(sp, -0.09, 0.03, 0.035, 0.016, 4, -30)
-        return sp
+        return
     if k in ("spine2", "spine3"):
         top = SEG_TOP[k]
-        sp = Sprite((-0.19, -0.07, 0.19, top + 0.08))
         splat(sp, -0.01, top / 2, 0.095, 2 if k == "spine2" else 4)
         sp.axis = ((-0.05, top), (0.05, 0))
         if k == "spine3":
@@ -1936,14 +1965,14 @@ def bone_sprite(part):
             y0 = 0.005 + i * top / n
             sp.solid([rrect(-0.115, y0, -0.035, y0 + top / n - 0.016, 0.014)], BONE)
         crack(sp, -0.12, 0.05, top / 2 + 0.005, 0.018, 4, -15)
-        return sp
+        return
     raise ValueError(part)
 
 
 def write_bones(w):
     out = {}
     for part in PART_NAMES:
-        sp = bone_sprite(part)
+        sp = fitted(Sprite, lambda s: bone_sprite(part, s), (-0.5, -0.6, 0.5, 0.6))
         path = OUT_DIR / "common" / f"{part}_bone.svg"
         w.put(path, sp.svg())
         out[part] = sprite_entry(path, sp, RIG[part][2] + BONE_ORDER)
@@ -1961,8 +1990,14 @@ ARROW_ORDER = 150  # over the whole figure and whatever it sits on
 
 def write_arrow(w):
     """The arrow in its own frame: origin at its tip (the arrow's end point), pointing +x."""
+    sp = fitted(Sprite, draw_arrow, (-ARROW_LENGTH - 0.2, -0.3, 0.2, 0.3))
+    path = OUT_DIR / "common" / "launch_arrow.svg"
+    w.put(path, sp.svg())
+    return sprite_entry(path, sp, ARROW_ORDER)
+
+
+def draw_arrow(sp):
     L = ARROW_LENGTH
-    sp = Sprite((-L - 0.06, -0.17, ARROW_OVERSHOOT + 0.06, 0.17))
     tip = ARROW_OVERSHOOT
     head_len, head_hw, shaft_hw = 0.3, 0.14, 0.055
     shaft = rrect(-L, -shaft_hw, tip - head_len + 0.03, shaft_hw, shaft_hw)
@@ -1974,7 +2009,7 @@ def write_arrow(w):
                    f'<stop offset="55%" stop-color="{COL["money"]}"/><stop offset="100%" stop-color="{COL["danger"]}"/>'
                    f'</linearGradient>')
     for s in (shaft, head):
-        sp.els.append(sp._shape(("poly", s), sp._attrs(INK, INK, 2 * OW)))
+        sp.els.append(sp._shape(("poly", s), sp._attrs(INK, INK, 2 * OW), OW))
     sp.els.append(sp._shape(("poly", shaft), sp._attrs(f"url(#{gid})")))
     sp.axis = ((0, head_hw), (0, -head_hw))
     sp.fill([head], COL["danger"])
@@ -1982,9 +2017,6 @@ def write_arrow(w):
         x = -L + 0.2 + i * 0.17
         sp.line([(x - 0.035, 0.032), (x + 0.005, 0.0), (x - 0.035, -0.032)], FACE_W + 1, WHITE, 0.85)
     sp.line([(-L + 0.05, shaft_hw * 0.45), (tip - head_len - 0.02, shaft_hw * 0.45)], 2, WHITE, 0.45)
-    path = OUT_DIR / "common" / "launch_arrow.svg"
-    w.put(path, sp.svg())
-    return sprite_entry(path, sp, ARROW_ORDER)
 
 
 # ---------------------------------------------------------------- rig points and checks
