@@ -1646,7 +1646,7 @@ class Alien(Look):
 
 
 class Samurai(Look):
-    face_style = {"eyes": "narrow", "brows": "angry", "mouth": "none"}
+    face_style = {"eyes": "round", "brows": "angry", "mouth": "none"}
 
     def setup(self):
         self.shirt = self.body
@@ -1710,13 +1710,11 @@ class Samurai(Look):
 
         def mask(sp):
             sp.axis = ((0.0, HEAD_C), (0.15, HEAD_C - 0.15))
-            m = hull(circle_pts(0.085, HEAD_C - 0.09, 0.05) + circle_pts(0.03, HEAD_C - 0.09, 0.04))
-            m = above(m, HEAD_C - 0.15)
+            m = hull(circle_pts(0.085, HEAD_C - 0.112, 0.046) + circle_pts(0.03, HEAD_C - 0.11, 0.036))
             sp.solid([m], self.body)
-            sp.fill([rrect(0.05, HEAD_C - 0.1, 0.13, HEAD_C - 0.072, 0.008)], WHITE)
+            sp.fill([rrect(0.05, HEAD_C - 0.125, 0.128, HEAD_C - 0.098, 0.008)], WHITE)
             for x in (0.07, 0.09, 0.11):
-                sp.line([(x, HEAD_C - 0.1), (x, HEAD_C - 0.072)], 2)
-            sp.line([(0.05, HEAD_C - 0.055), (0.085, HEAD_C - 0.06), (0.13, HEAD_C - 0.05)], 4, INK)
+                sp.line([(x, HEAD_C - 0.125), (x, HEAD_C - 0.098)], 2)
 
         def pad(sp):
             sp.axis = ((-0.1, 0.05), (0.1, -0.2))
