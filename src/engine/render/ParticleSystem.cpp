@@ -161,7 +161,7 @@ void ParticleSystem::Draw(DrawContext& ctx, const DrawItem& item) {
     }
     if (verts.empty()) return;
     TextureId tex = sprite ? ctx.backend.SpriteTexture(*sprite, int(std::ceil(maxPixels)))
-                           : ctx.backend.DiscTexture();
+                           : ctx.backend.DiscTexture(int(std::ceil(maxPixels)));
     if (!tex) return;
     ctx.backend.DrawTriangles(tex, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
 }

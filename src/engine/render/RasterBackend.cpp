@@ -35,20 +35,75 @@ inline uint32_t ApplyTint(uint32_t s, const Tint& t) {
     return (r << 16) | (g << 8) | b;
 }
 
+// Kept out of line: inlined into the polygon loop it loses its registers to the setup code.
 template <bool kWhite, bool kOpaqueTint>
-void SpanTextured(uint32_t* dst, int n, const uint32_t* tex, int tw, int th, int32_t u, int32_t v,
-                  int32_t du, int32_t dv, const Tint& t) {
+[[gnu::noinline]] void SpanTextured(uint32_t* dst, int n, const uint32_t* tex, int tw, int th,
+                                    int32_t u, int32_t v, int32_t du, int32_t dv, const Tint& t) {
     const int maxX = tw - 1, maxY = th - 1;
+    auto fetch = [&](int32_t uu, int32_t vv) {
+        int tx = uu >> 16, ty = vv >> 16;
+        tx = tx < 0 ? 0 : (tx > maxX ? maxX : tx);
+        ty = ty < 0 ? 0 : (ty > maxY ? maxY : ty);
+        return tex[ty * tw + tx];
+    };
+    auto one = [&](uint32_t s, uint32_t& d) {
+        uint32_t a = s >> 24;
+        if constexpr (!kOpaqueTint) a = (a * t.a) >> 8;
+        if (a == 0) return;
+        if constexpr (!kWhite) s = ApplyTint(s, t);
+        d = a == 255 ? (s | 0xFF000000u) : Blend(s, d, a);
+    };
+    int i = 0;
+    // Four at a time: runs of solid or clear texels (most of a sprite) decide with one test.
+    for (; i + 4 <= n; i += 4, u += 4 * du, v += 4 * dv) {
+        uint32_t s0 = fetch(u, v), s1 = fetch(u + du, v + dv), s2 = fetch(u + 2 * du, v + 2 * dv),
+                 s3 = fetch(u + 3 * du, v + 3 * dv);
+        if constexpr (kOpaqueTint) {
+            if (((s0 & s1 & s2 & s3) >> 24) == 255) {
+                if constexpr (!kWhite) {
+                    s0 = ApplyTint(s0, t) | 0xFF000000u;
+                    s1 = ApplyTint(s1, t) | 0xFF000000u;
+                    s2 = ApplyTint(s2, t) | 0xFF000000u;
+                    s3 = ApplyTint(s3, t) | 0xFF000000u;
+                }
+                dst[i] = s0;
+                dst[i + 1] = s1;
+                dst[i + 2] = s2;
+                dst[i + 3] = s3;
+                continue;
+            }
+        }
+        if (((s0 | s1 | s2 | s3) >> 24) == 0) continue;
+        one(s0, dst[i]);
+        one(s1, dst[i + 1]);
+        one(s2, dst[i + 2]);
+        one(s3, dst[i + 3]);
+    }
+    for (; i < n; ++i, u += du, v += dv) one(fetch(u, v), dst[i]);
+}
+
+// A white picture (text, particle discs) tinted by one colour: only the alpha is read.
+template <bool kOpaqueTint>
+[[gnu::noinline]] void SpanMask(uint32_t* dst, int n, const uint32_t* tex, int tw, int th,
+                                int32_t u, int32_t v, int32_t du, int32_t dv, uint32_t color,
+                                uint32_t tintA) {
+    const int maxX = tw - 1, maxY = th - 1;
+    const uint32_t srb = color & 0xFF00FFu, sg = color & 0x00FF00u;
     for (int i = 0; i < n; ++i, u += du, v += dv) {
         int tx = u >> 16, ty = v >> 16;
         tx = tx < 0 ? 0 : (tx > maxX ? maxX : tx);
         ty = ty < 0 ? 0 : (ty > maxY ? maxY : ty);
-        uint32_t s = tex[ty * tw + tx];
-        uint32_t a = s >> 24;
-        if constexpr (!kOpaqueTint) a = (a * t.a) >> 8;
+        uint32_t a = tex[ty * tw + tx] >> 24;
+        if constexpr (!kOpaqueTint) a = (a * tintA) >> 8;
         if (a == 0) continue;
-        if constexpr (!kWhite) s = ApplyTint(s, t);
-        dst[i] = a == 255 ? (s | 0xFF000000u) : Blend(s, dst[i], a);
+        if (a == 255) {
+            dst[i] = 0xFF000000u | color;
+            continue;
+        }
+        uint32_t w = a + (a >> 7), d = dst[i];
+        uint32_t rb = ((srb * w + (d & 0xFF00FFu) * (256u - w)) >> 8) & 0xFF00FFu;
+        uint32_t g = ((sg * w + (d & 0x00FF00u) * (256u - w)) >> 8) & 0x00FF00u;
+        dst[i] = 0xFF000000u | rb | g;
     }
 }
 
@@ -68,15 +123,23 @@ void SpanFlat(uint32_t* dst, int n, uint32_t color, uint32_t a) {
     }
 }
 
-// x of the edge p->q (p above q) at scanline centre yc. Shared edges of two triangles are
-// always evaluated with the same endpoint order, so neighbours meet without gap or overlap.
-inline float EdgeX(const Vertex& p, const Vertex& q, float yc) {
-    float dy = q.y - p.y;
-    return dy == 0 ? p.x : p.x + (yc - p.y) * (q.x - p.x) / dy;
-}
-
 inline bool Above(const Vertex* a, const Vertex* b) {
     return a->y < b->y || (a->y == b->y && a->x < b->x);
+}
+
+// True when the four corners form a parallelogram in position and texture: one affine mapping
+// then covers the whole quad, which is drawn as one polygon instead of two triangles.
+bool IsParallelogram(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    auto close = [](float x, float y, float eps) { return std::fabs(x - y) <= eps; };
+    auto rgba = [](const Vertex& v) {
+        uint32_t k;
+        std::memcpy(&k, &v.r, 4);
+        return k;
+    };
+    uint32_t ca = rgba(a);
+    return close(a.x + c.x, b.x + d.x, 0.01f) && close(a.y + c.y, b.y + d.y, 0.01f) &&
+           close(a.u + c.u, b.u + d.u, 1e-5f) && close(a.v + c.v, b.v + d.v, 1e-5f) &&
+           rgba(b) == ca && rgba(c) == ca && rgba(d) == ca;
 }
 
 }  // namespace
@@ -144,14 +207,30 @@ bool RasterBackend::Upload(SDL_Surface* s, uint32_t slot) {
     t.w = src->w;
     t.h = src->h;
     t.pixels.resize(size_t(t.w) * size_t(t.h));
-    bool opaque = true;
+    bool opaque = true, mask = true;
+    t.rowFirst.assign(size_t(t.h), 0);
+    t.rowLast.assign(size_t(t.h), 0);
     for (int y = 0; y < t.h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(
             static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
         std::memcpy(&t.pixels[size_t(y) * size_t(t.w)], row, size_t(t.w) * 4);
-        for (int x = 0; x < t.w && opaque; ++x) opaque = (row[x] >> 24) == 255;
+        int first = t.w, last = 0;
+        for (int x = 0; x < t.w; ++x) {
+            uint32_t a = row[x] >> 24;
+            opaque = opaque && a == 255;
+            mask = mask && (a == 0 || (row[x] & 0xFFFFFFu) == 0xFFFFFFu);
+            if (a) {
+                first = std::min(first, x);
+                last = x + 1;
+            }
+        }
+        if (last > 0) {
+            t.rowFirst[size_t(y)] = uint16_t(first);
+            t.rowLast[size_t(y)] = uint16_t(last);
+        }
     }
     t.opaque = opaque;
+    t.mask = mask;
     if (src != s) SDL_FreeSurface(src);
     return true;
 }
@@ -172,37 +251,74 @@ void RasterBackend::DrawTriangles(TextureId texture, const Vertex* v, int vertex
         MarkUsed(texture);
     }
     ++stats_.drawCalls;
-    for (int i = 0; i + 2 < indexCount; i += 3) {
+    auto valid = [&](int k) { return k >= 0 && k < vertexCount; };
+    for (int i = 0; i + 2 < indexCount;) {
         int a = idx[i], b = idx[i + 1], c = idx[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount)
+        if (!valid(a) || !valid(b) || !valid(c)) {
+            i += 3;
             continue;
-        Triangle(v[a], v[b], v[c], tex);
+        }
+        // The quads every sprite, label and particle submits: (a b c) (a c d).
+        if (i + 5 < indexCount && idx[i + 3] == a && idx[i + 4] == c && valid(idx[i + 5]) &&
+            IsParallelogram(v[a], v[b], v[c], v[idx[i + 5]])) {
+            const Vertex* quad[4] = {&v[a], &v[b], &v[c], &v[idx[i + 5]]};
+            Polygon(quad, 4, tex);
+            stats_.triangles += 2;
+            i += 6;
+            continue;
+        }
+        const Vertex* tri[3] = {&v[a], &v[b], &v[c]};
+        Polygon(tri, 3, tex);
         ++stats_.triangles;
+        i += 3;
     }
 }
 
-void RasterBackend::Triangle(const Vertex& v0, const Vertex& v1, const Vertex& v2, const Tex* tex) {
-    const Vertex* p[3] = {&v0, &v1, &v2};
-    if (Above(p[1], p[0])) std::swap(p[0], p[1]);
-    if (Above(p[2], p[1])) std::swap(p[1], p[2]);
-    if (Above(p[1], p[0])) std::swap(p[0], p[1]);
-    const Vertex &A = *p[0], &B = *p[1], &C = *p[2];
+void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
+    // Edges with their top end first and a precomputed slope: no division per scanline, and an
+    // edge shared with a neighbour gives the neighbour the very same x on every row.
+    struct Edge {
+        float y0, y1, x0, slope;
+    };
+    Edge edges[4];
+    int ne = 0;
+    float ymin = p[0]->y, ymax = p[0]->y;
+    for (int k = 0; k < n; ++k) {
+        const Vertex* a = p[k];
+        const Vertex* b = p[(k + 1) % n];
+        if (Above(b, a)) std::swap(a, b);
+        ymin = std::min(ymin, a->y);
+        ymax = std::max(ymax, b->y);
+        if (a->y == b->y) continue;  // horizontal: covers no scanline centre
+        edges[ne++] = {a->y, b->y, a->x, (b->x - a->x) / (b->y - a->y)};
+    }
+    int y0 = std::max(clip_.y, int(std::ceil(ymin - 0.5f)));
+    int y1 = std::min(clip_.y + clip_.h, int(std::ceil(ymax - 0.5f)));
+    if (y0 >= y1 || ne < 2) return;
 
-    int y0 = std::max(clip_.y, int(std::ceil(A.y - 0.5f)));
-    int y1 = std::min(clip_.y + clip_.h, int(std::ceil(C.y - 0.5f)));
-    if (y0 >= y1) return;
-
-    float d1x = v1.x - v0.x, d1y = v1.y - v0.y, d2x = v2.x - v0.x, d2y = v2.y - v0.y;
+    const Vertex& v0 = *p[0];
+    const Vertex* pv1 = p[1];
+    const Vertex* pv2 = p[2];
+    float d1x = pv1->x - v0.x, d1y = pv1->y - v0.y, d2x = pv2->x - v0.x, d2y = pv2->y - v0.y;
     float det = d1x * d2y - d2x * d1y;
+    if (std::fabs(det) < 1e-6f && n == 4) {
+        pv1 = p[2];
+        pv2 = p[3];
+        d1x = pv1->x - v0.x, d1y = pv1->y - v0.y, d2x = pv2->x - v0.x, d2y = pv2->y - v0.y;
+        det = d1x * d2y - d2x * d1y;
+    }
     if (std::fabs(det) < 1e-6f) return;
+    const Vertex &v1 = *pv1, &v2 = *pv2;
 
-    // One colour per triangle: the quads we submit carry the same colour on every corner.
-    uint32_t cr = (uint32_t(v0.r) + v1.r + v2.r) / 3, cg = (uint32_t(v0.g) + v1.g + v2.g) / 3,
-             cb = (uint32_t(v0.b) + v1.b + v2.b) / 3, ca = (uint32_t(v0.a) + v1.a + v2.a) / 3;
-    if (v0.r == v1.r && v1.r == v2.r) cr = v0.r;
-    if (v0.g == v1.g && v1.g == v2.g) cg = v0.g;
-    if (v0.b == v1.b && v1.b == v2.b) cb = v0.b;
-    if (v0.a == v1.a && v1.a == v2.a) ca = v0.a;
+    // One colour per polygon: the quads (checked above) carry the same colour on every corner;
+    // a triangle takes the mean of its corners.
+    uint32_t cr = p[0]->r, cg = p[0]->g, cb = p[0]->b, ca = p[0]->a;
+    if (n == 3) {
+        cr = (uint32_t(p[0]->r) + p[1]->r + p[2]->r + 1) / 3;
+        cg = (uint32_t(p[0]->g) + p[1]->g + p[2]->g + 1) / 3;
+        cb = (uint32_t(p[0]->b) + p[1]->b + p[2]->b + 1) / 3;
+        ca = (uint32_t(p[0]->a) + p[1]->a + p[2]->a + 1) / 3;
+    }
     if (ca == 0) return;
 
     float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0, u0 = 0, vv0 = 0;
@@ -223,14 +339,33 @@ void RasterBackend::Triangle(const Vertex& v0, const Vertex& v1, const Vertex& v
     const int clipX0 = clip_.x, clipX1 = clip_.x + clip_.w;
     const int32_t du = int32_t(dudx * 65536.0f), dv = int32_t(dvdx * 65536.0f);
 
+    // Upright rectangles (interface pictures, text, particles, unrotated sprites) have the same
+    // span on every row: skip the edge walk.
+    bool upright = n == 4 && ne == 2 && edges[0].slope == 0 && edges[1].slope == 0;
+    int rx0 = 0, rx1 = 0;
+    if (upright) {
+        float xl = std::min(edges[0].x0, edges[1].x0), xr = std::max(edges[0].x0, edges[1].x0);
+        rx0 = std::max(clipX0, int(std::ceil(xl - 0.5f)));
+        rx1 = std::min(clipX1, int(std::ceil(xr - 0.5f)));
+        if (rx0 >= rx1) return;
+    }
     for (int y = y0; y < y1; ++y) {
         float yc = float(y) + 0.5f;
-        float xa = EdgeX(A, C, yc);
-        float xb = yc < B.y ? EdgeX(A, B, yc) : EdgeX(B, C, yc);
-        float xl = std::min(xa, xb), xr = std::max(xa, xb);
-        int x0 = std::max(clipX0, int(std::ceil(xl - 0.5f)));
-        int x1 = std::min(clipX1, int(std::ceil(xr - 0.5f)));
-        if (x0 >= x1) continue;
+        int x0 = rx0, x1 = rx1;
+        if (!upright) {
+            float xl = 1e30f, xr = -1e30f;
+            for (int k = 0; k < ne; ++k) {
+                const Edge& e = edges[k];
+                if (yc < e.y0 || yc >= e.y1) continue;
+                float x = e.x0 + (yc - e.y0) * e.slope;
+                xl = std::min(xl, x);
+                xr = std::max(xr, x);
+            }
+            if (xl >= xr) continue;
+            x0 = std::max(clipX0, int(std::ceil(xl - 0.5f)));
+            x1 = std::min(clipX1, int(std::ceil(xr - 0.5f)));
+            if (x0 >= x1) continue;
+        }
         uint32_t* row = pixels_ + y * pitch_ + x0;
         int n = x1 - x0;
         if (!tex) {
@@ -241,7 +376,28 @@ void RasterBackend::Triangle(const Vertex& v0, const Vertex& v1, const Vertex& v
         int32_t u = int32_t((u0 + dudx * xc + dudy * ycc) * 65536.0f);
         int32_t v = int32_t((vv0 + dvdx * xc + dvdy * ycc) * 65536.0f);
         const uint32_t* tp = tex->pixels.data();
-        if (tint.white && tint.opaque)
+        if (dv == 0 && du > 0 && tex->w <= 65535) {
+            // An unrotated row of the picture: skip its clear margins (round sprites' corners,
+            // the space around glyphs) without fetching them.
+            int ty = std::clamp(v >> 16, 0, tex->h - 1);
+            int64_t c0 = int64_t(tex->rowFirst[size_t(ty)]) << 16,
+                    c1 = int64_t(tex->rowLast[size_t(ty)]) << 16;
+            if (c1 <= c0) continue;
+            int64_t lo = c0 > u ? (c0 - u + du - 1) / du : 0;
+            int64_t hi = c1 > u ? (c1 - u + du - 1) / du : 0;
+            lo = std::min<int64_t>(lo, n);
+            hi = std::min<int64_t>(hi, n);
+            if (lo >= hi) continue;
+            row += lo;
+            u += int32_t(lo) * du;
+            n = int(hi - lo);
+        }
+        if (tex->mask && !tint.white) {
+            if (tint.opaque)
+                SpanMask<true>(row, n, tp, tex->w, tex->h, u, v, du, dv, flat, tint.a);
+            else
+                SpanMask<false>(row, n, tp, tex->w, tex->h, u, v, du, dv, flat, tint.a);
+        } else if (tint.white && tint.opaque)
             SpanTextured<true, true>(row, n, tp, tex->w, tex->h, u, v, du, dv, tint);
         else if (tint.white)
             SpanTextured<true, false>(row, n, tp, tex->w, tex->h, u, v, du, dv, tint);

@@ -36,8 +36,12 @@ class RasterBackend final : public RenderBackend {
         std::vector<uint32_t> pixels;  ///< ARGB, straight alpha
         int w = 0, h = 0;
         bool opaque = false;  ///< every texel has alpha 255
+        bool mask = false;    ///< every texel is white: only alpha varies (text, discs)
+        /// Per texel row, the columns [first, last) holding any alpha (empty rows: 0, 0).
+        std::vector<uint16_t> rowFirst, rowLast;
     };
-    void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Tex* tex);
+    /// A convex polygon of 3 or 4 corners with one affine texture mapping.
+    void Polygon(const Vertex* const* corners, int n, const Tex* tex);
 
     SDL_Surface* target_;
     uint32_t* pixels_ = nullptr;

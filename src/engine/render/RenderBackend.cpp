@@ -106,13 +106,19 @@ TextureId RenderBackend::SpriteTexture(const Sprite& sprite, int longSide) {
     return id;
 }
 
-TextureId RenderBackend::DiscTexture() {
-    if (IsValid(disc_)) return disc_;
-    SDL_Surface* s = text::MakeDisc(64);
+TextureId RenderBackend::DiscTexture(int pixels) {
+    static const int kSizes[5] = {8, 16, 32, 64, 128};
+    int k = 0;
+    while (k < 4 && kSizes[k] < pixels) ++k;
+    if (IsValid(discs_[k])) {
+        MarkUsed(discs_[k]);
+        return discs_[k];
+    }
+    SDL_Surface* s = text::MakeDisc(kSizes[k]);
     if (!s) return {};
-    disc_ = Adopt(s, true);
+    discs_[k] = Adopt(s, true);
     SDL_FreeSurface(s);
-    return disc_;
+    return discs_[k];
 }
 
 TextTexture RenderBackend::Text(const TextRequest& r) {

@@ -69,8 +69,9 @@ class RenderBackend {
     /// (steps of about 9 %) so that a scale animation reuses a few textures; none when the
     /// sprite cannot be rasterised.
     TextureId SpriteTexture(const Sprite& sprite, int longSide);
-    /// A soft white disc for particles without a sprite.
-    TextureId DiscTexture();
+    /// A soft white disc for particles without a sprite, made for about `pixels` across (a few
+    /// sizes, so small particles stay round).
+    TextureId DiscTexture(int pixels = 64);
     /// The text rendered white (tinted by vertex colours when drawn); cached by its request.
     TextTexture Text(const TextRequest& request);
     bool IsValid(TextureId id) const;
@@ -114,7 +115,7 @@ class RenderBackend {
     std::vector<uint32_t> freeSlots_;
     std::map<std::pair<const Sprite*, int>, TextureId> sprites_;
     std::map<std::tuple<std::string, const Font*, int, int, int, int>, TextTexture> texts_;
-    TextureId disc_;
+    TextureId discs_[5];
     int64_t frame_ = 0;
     uint32_t serial_ = NextSerial();
     static uint32_t NextSerial();
