@@ -1,0 +1,6 @@
+// Registers the map and hazard components (ground, particle effects and their registry) with
+// the component registry.
+#pragma once
+
+/// Safe to call twice.
+void RegisterHazardComponents();
