@@ -1,0 +1,2285 @@
+// The Bullet side of the physics module. Everything Bullet lives in this file.
+//
+// [SECTION] index
+//   records        what the world keeps per body, collider and joint
+//   geometry       plane poses, shapes, mass properties
+//   world          construction, settings, layers
+//   registration   components joining and leaving; the pending queue and Flush
+//   bodies         building and changing rigid bodies
+//   colliders      static colliders, triggers, compound children
+//   joints         hinges (pivot, limits, motor, the implicit spring) and fixed joints
+//   step           pre-step sync, Bullet step, node sync, joint breaks, contacts, callbacks
+//   queries        ray casts and sphere overlaps
+//   debug draw
+//
+// Determinism: bodies, colliders and joints are kept in vectors in the order they joined, the
+// solver is seeded per world, and nothing is ordered by pointer value.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <BulletCollision/CollisionDispatch/btBox2dBox2dCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBox2dShape.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/PolygonCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace eng {
+
+// Bits of PhysicsWorld::BodyChanged.
+enum BodyChange : int {
+    kChangeMass = 1,
+    kChangeDamping = 2,
+    kChangeKinematic = 4,
+    kChangeGravity = 8,
+    kChangeConstraints = 16,
+    kChangeCenterOfMass = 32,
+    kChangeContinuous = 64,
+};
+
+namespace {
+
+PhysicsWorld* g_world = nullptr;
+
+constexpr const char* kSettingsPath = "settings/physics";
+constexpr float kLinearSleep = 0.25f;  // units per second
+constexpr float kAngularSleep = 0.3f;  // radians per second
+constexpr float kJointErp = 0.8f;      // joint error reduction per step
+// Solver passes per step: with 10 a rag doll's torso limits stretch 12-16 degrees and a stack of
+// 20 boxes creeps sideways.
+constexpr int kIterations = 20;
+constexpr float kImplicitCfmLimit = 0.5f;  // above it Bullet's own spring is the better choice
+constexpr float kRampDegPerSecond = 360;   // how fast a spring's target moves to a new one
+constexpr float kProjection = 0.019f;      // units a joint may stay open: under the 2 cm one sees
+constexpr int kProjectionPasses = 2;
+constexpr float kProjectionSpeed = 0.5f;  // units per second: slower bodies are left alone
+constexpr int kCircleSegments = 16;
+
+btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Vec3 Planar(const btVector3& v) {
+    return {v.x(), v.y(), 0};
+}
+
+/// Angle about z of a rotation (radians): the direction its x axis points to in the plane.
+float ZAngleOf(const Quat& q) {
+    if (q.x == 0 && q.y == 0) return 2.0f * std::atan2(q.z, q.w);
+    Vec3 x = q * Vec3::Right();
+    return std::atan2(x.y, x.x);
+}
+
+Vec2 Rotate(Vec2 v, float c, float s) {
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+btTransform PlaneTransform(float x, float y, float angle) {
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin({x, y, 0});
+    t.setRotation(btQuaternion(btVector3(0, 0, 1), angle));
+    return t;
+}
+
+float AngleOf(const btTransform& t) {
+    btQuaternion q = t.getRotation();
+    return 2.0f * std::atan2(q.z(), q.w());
+}
+
+}  // namespace
+
+// [SECTION] records
+
+namespace detail {
+
+struct BodyRec;
+struct ColliderRec;
+
+enum class ObjKind : uint8_t { Body, Static, Trigger };
+
+/// Hung on every Bullet collision object (user pointer): what it stands for.
+struct ObjInfo {
+    ObjKind kind = ObjKind::Static;
+    BodyRec* body = nullptr;          ///< owning body (body objects and body triggers)
+    ColliderRec* collider = nullptr;  ///< static and trigger objects
+};
+
+struct ColliderRec {
+    Collider* comp = nullptr;
+    Node* node = nullptr;
+    uint32_t id = 0;  ///< engine order
+    BodyRec* body = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  ///< static and trigger colliders only
+    ObjInfo info;
+    btTransform local = btTransform::getIdentity();  ///< in the body's frame when attached
+    float area = 0;
+    Vec2 halfExtents;           ///< of the shape in its own frame, for CCD
+    std::vector<Vec2> outline;  ///< closed outline in the shape's frame, for debug drawing
+    uint32_t syncedVersion = 0;
+    Vec3 syncedScale{1, 1, 1};
+    int layer = 0;
+    bool trigger = false;
+    bool inWorld = false;
+    bool attached = false;  ///< has a shape and a place (body child or own object)
+};
+
+struct JointRec;
+
+struct BodyRec {
+    Rigidbody* comp = nullptr;
+    Node* node = nullptr;
+    uint32_t serial = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRec*> solids;  ///< child index order
+    std::vector<ColliderRec*> triggers;
+    std::vector<JointRec*> joints;
+    ObjInfo info;
+    uint32_t syncedVersion = 0;
+    Vec3 syncedScale{1, 1, 1};
+    Vec3 com{};  ///< centre of mass in the node frame, scaled
+    float nodeZ = 0;
+    Quat restRot;  ///< node rotation = FromZ(angle) * restRot (tilts the physics ignores)
+    bool hasRest = false;
+    Vec3 preVelocity;
+    Vec3 kinematicVelocity;
+    bool kinematic = false;
+    bool inWorld = false;
+    bool built = false;
+    bool shapeDirty = true;
+    int layer = 0;
+    int depth = 0;
+};
+
+struct JointRec {
+    Joint* comp = nullptr;
+    HingeJoint* hinge = nullptr;
+    Node* node = nullptr;
+    BodyRec* own = nullptr;
+    BodyRec* connected = nullptr;
+    bool toWorld = true;
+    bool made = false;  ///< anchors fixed by the first build
+    bool dead = false;  ///< broken, or its connected body is gone for good
+    bool warned = false;
+    Vec3 connectedAnchor{};  ///< in the connected node's frame, or the world
+    float zeroAngle = 0;     ///< own minus connected angle when made, radians
+    std::unique_ptr<btGeneric6DofSpring2Constraint> pivot;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> springRow;
+    std::unique_ptr<btFixedConstraint> fixed;
+    btJointFeedback fbPivot{};
+    btJointFeedback fbSpring{};
+    bool springRowInWorld = false;
+    bool implicit = false;
+    bool springWasOn = false;
+    float appliedTarget = 0;  ///< degrees, the implicit spring's current lock angle
+    float lastTarget = 0;
+    Vec3 lastForce, lastTorque;
+    bool Built() const { return fixed || pivot; }
+
+    btTypedConstraint* Main() const {
+        return fixed ? static_cast<btTypedConstraint*>(fixed.get()) : pivot.get();
+    }
+};
+
+}  // namespace detail
+
+using detail::BodyRec;
+using detail::ColliderRec;
+using detail::JointRec;
+using detail::ObjInfo;
+using detail::ObjKind;
+
+namespace {
+
+bool IsDynamic(const ObjInfo* i) {
+    return i && i->body && !i->body->kinematic;
+}
+
+/// Which pairs Bullet may even look at: the layer matrix (through group and mask), never two
+/// things that cannot move, never a body with its own triggers.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<const ObjInfo*>(
+            static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<const ObjInfo*>(
+            static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!a || !b) return true;
+        if (a->body && a->body == b->body) return false;
+        if (IsDynamic(a) || IsDynamic(b)) return true;
+        bool trigger = a->kind == ObjKind::Trigger || b->kind == ObjKind::Trigger;
+        return trigger && (a->body || b->body);
+    }
+};
+
+/// Bullet's solver, sweeping its contact rows alternately forward and backward. In a fixed
+/// order the first contact of every pair always acts first and a stack leans to that side;
+/// Bullet's own remedy shuffles every row on every pass, which costs a quarter of a crash step.
+/// Reversing costs next to nothing and stays deterministic. Joint rows keep their order: they
+/// converge better so (a rag doll's joints open twice as far when they alternate).
+class PlaneSolver : public btSequentialImpulseConstraintSolver {
+  protected:
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds,
+                                  btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& info, btIDebugDraw* debug) override {
+        if (iteration > 0) {
+            Reverse(m_orderTmpConstraintPool);
+            Reverse(m_orderFrictionConstraintPool);
+        }
+        return btSequentialImpulseConstraintSolver::solveSingleIteration(
+            iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints,
+            info, debug);
+    }
+
+  private:
+    static void Reverse(btAlignedObjectArray<int>& order) {
+        for (int i = 0, j = order.size() - 1; i < j; ++i, --j) order.swap(i, j);
+    }
+};
+
+const ColliderRec* LeafCollider(const btCollisionObjectWrapper* w) {
+    const btCollisionShape* s = w->getCollisionShape();
+    return s ? static_cast<const ColliderRec*>(s->getUserPointer()) : nullptr;
+}
+
+/// Every new contact point: the two colliders average their friction and bounciness, and the
+/// point rubs along the plane. Left to itself Bullet picks one friction direction from an
+/// arbitrary tangent basis when contacts are slow, which can be z: a resting stack then has no
+/// friction along x at all and creeps sideways.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    const btVector3& n = cp.m_normalWorldOnB;
+    btVector3 t(-n.y(), n.x(), 0);
+    if (t.length2() > 1e-12f) {
+        cp.m_lateralFrictionDir1 = t.normalized();
+        cp.m_lateralFrictionDir2 = btVector3(0, 0, 1);
+        cp.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
+    }
+    const ColliderRec* a = LeafCollider(w0);
+    const ColliderRec* b = LeafCollider(w1);
+    if (a && b && a->comp && b->comp) {
+        cp.m_combinedFriction = 0.5f * (a->comp->Friction() + b->comp->Friction());
+        cp.m_combinedRestitution = 0.5f * (a->comp->Bounciness() + b->comp->Bounciness());
+    }
+    return true;
+}
+
+}  // namespace
+
+// [SECTION] geometry
+
+namespace {
+
+/// Node placement as the plane sees it: position x/y, angle about z (radians), scale x/y.
+struct NodePlane {
+    float x, y, z, angle, c, s;
+    Vec3 scale;
+};
+
+NodePlane ReadNode(const Node* n) {
+    Vec3 p = n->Position();
+    float a = ZAngleOf(n->Rotation());
+    return {p.x, p.y, p.z, a, std::cos(a), std::sin(a), n->LossyScale()};
+}
+
+/// Convex hull (counter-clockwise) of a point set, Andrew's monotone chain.
+std::vector<Vec2> Hull(std::vector<Vec2> pts) {
+    std::sort(pts.begin(), pts.end(),
+              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    if (pts.size() < 3) return pts;
+    auto cross = [](Vec2 o, Vec2 a, Vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vec2> h(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+        h[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
+        while (k >= t && cross(h[k - 2], h[k - 1], pts[i - 1]) <= 0) --k;
+        h[k++] = pts[i - 1];
+    }
+    h.resize(k - 1);
+    return h;
+}
+
+/// Moves every edge of a convex counter-clockwise polygon inward by `d`.
+std::vector<Vec2> Inset(const std::vector<Vec2>& poly, float d) {
+    size_t n = poly.size();
+    std::vector<Vec2> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 p0 = poly[(i + n - 1) % n], p1 = poly[i], p2 = poly[(i + 1) % n];
+        Vec2 e0 = (p1 - p0).Normalized(), e1 = (p2 - p1).Normalized();
+        Vec2 n0{-e0.y, e0.x}, n1{-e1.y, e1.x};  // inward normals of a ccw polygon
+        Vec2 bis = (n0 + n1).Normalized();
+        float cosHalf = Vec2::Dot(bis, n0);
+        out[i] = p1 + bis * (cosHalf > 0.2f ? d / cosHalf : d);
+    }
+    return out;
+}
+
+float PolygonArea(const std::vector<Vec2>& p) {
+    float a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vec2& u = p[i];
+        const Vec2& v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return std::fabs(a) * 0.5f;
+}
+
+/// Builds the Bullet shape of a collider at the given node scale. Sets area and half extents.
+std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vec3& scale,
+                                            ColliderRec& rec) {
+    float sx = std::fabs(scale.x), sy = std::fabs(scale.y), sz = std::fabs(scale.z);
+    std::unique_ptr<btCollisionShape> shape;
+    switch (c.ShapeKind()) {
+        case Collider::Shape::Box: {
+            Vec3 size = static_cast<const BoxCollider&>(c).Size();
+            btVector3 h(std::max(1e-3f, std::fabs(size.x) * sx * 0.5f),
+                        std::max(1e-3f, std::fabs(size.y) * sy * 0.5f),
+                        std::max(1e-3f, std::fabs(size.z) * sz * 0.5f));
+            // Bullet's plane box: box against box makes a two-point contact in the plane (a
+            // box in 3D makes four, two per face in z), half the solver rows of a crash scene.
+            auto box = std::make_unique<btBox2dShape>(h);
+            box->setMargin(std::min(0.04f, 0.2f * std::min({h.x(), h.y(), h.z()})));
+            rec.area = 4 * h.x() * h.y();
+            rec.halfExtents = {h.x(), h.y()};
+            rec.outline = {{-h.x(), -h.y()}, {h.x(), -h.y()}, {h.x(), h.y()}, {-h.x(), h.y()}};
+            shape = std::move(box);
+            break;
+        }
+        case Collider::Shape::Sphere: {
+            float r =
+                std::max(1e-3f, static_cast<const SphereCollider&>(c).Radius() * std::max(sx, sy));
+            shape = std::make_unique<btSphereShape>(r);
+            rec.area = kPi * r * r;
+            rec.halfExtents = {r, r};
+            rec.outline.clear();
+            for (int i = 0; i < kCircleSegments; ++i) {
+                float a = 2 * kPi * float(i) / kCircleSegments;
+                rec.outline.push_back({r * std::cos(a), r * std::sin(a)});
+            }
+            break;
+        }
+        case Collider::Shape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            bool alongX = cap.Direction() == 0;
+            float axisScale = alongX ? sx : sy, sideScale = alongX ? sy : sx;
+            float r = std::max(1e-3f, cap.Radius() * sideScale);
+            float h = std::max(2 * r, cap.Height() * axisScale);
+            float straight = h - 2 * r;
+            if (alongX)
+                shape = std::make_unique<btCapsuleShapeX>(r, straight);
+            else
+                shape = std::make_unique<btCapsuleShape>(r, straight);
+            rec.area = 2 * r * straight + kPi * r * r;
+            rec.halfExtents = alongX ? Vec2{h * 0.5f, r} : Vec2{r, h * 0.5f};
+            rec.outline.clear();
+            for (int end = 0; end < 2; ++end) {  // two half circles joined by the sides
+                float off = (end == 0 ? 0.5f : -0.5f) * straight;
+                for (int i = 0; i <= kCircleSegments / 2; ++i) {
+                    float a =
+                        kPi * float(i) / (kCircleSegments / 2) + (end == 0 ? -kPi / 2 : kPi / 2);
+                    Vec2 p{off + r * std::cos(a), r * std::sin(a)};
+                    rec.outline.push_back(alongX ? p : Vec2{-p.y, p.x});
+                }
+            }
+            break;
+        }
+        case Collider::Shape::Polygon: {
+            const auto& poly = static_cast<const PolygonCollider&>(c);
+            std::vector<Vec2> pts;
+            for (Vec2 p : poly.Points()) pts.push_back({p.x * scale.x, p.y * scale.y});
+            std::vector<Vec2> hull = Hull(pts);
+            if (hull.size() < 3) hull = {{-0.05f, -0.05f}, {0.05f, -0.05f}, {0, 0.05f}};
+            float minX = hull[0].x, maxX = minX, minY = hull[0].y, maxY = minY;
+            for (Vec2 p : hull) {
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+            float halfDepth = std::max(1e-3f, std::fabs(poly.Depth()) * sz * 0.5f);
+            // Bullet puts its margin around a hull: shrink the outline by it so that the
+            // collider touches exactly where it is drawn.
+            float margin =
+                std::min({0.04f, 0.2f * (maxX - minX), 0.2f * (maxY - minY), 0.5f * halfDepth});
+            std::vector<Vec2> inner = Inset(hull, margin);
+            auto hullShape = std::make_unique<btConvexHullShape>();
+            for (Vec2 p : inner) {
+                hullShape->addPoint({p.x, p.y, halfDepth - margin}, false);
+                hullShape->addPoint({p.x, p.y, -(halfDepth - margin)}, false);
+            }
+            hullShape->recalcLocalAabb();
+            hullShape->setMargin(margin);
+            rec.area = PolygonArea(hull);
+            rec.outline = hull;
+            rec.halfExtents = {std::max(std::fabs(minX), std::fabs(maxX)),
+                               std::max(std::fabs(minY), std::fabs(maxY))};
+            shape = std::move(hullShape);
+            break;
+        }
+    }
+    shape->setUserPointer(&rec);
+    return shape;
+}
+
+}  // namespace
+
+namespace {
+ColliderRec* ColliderOfInfo(const ObjInfo* info, int childIndex);
+}
+
+// [SECTION] world
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    PlaneSolver solver;
+    btBox2dBox2dCollisionAlgorithm::CreateFunc boxBox2d;
+    PairFilter filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    Engine* engine = nullptr;
+    float stepDt = 1.0f / 60.0f;
+    int64_t steps = 0;
+    uint32_t nextId = 1;
+    bool dirty = false;  ///< something waits for Flush
+    bool inStep = false;
+
+    uint32_t masks[Physics::kLayerCount];
+    std::string names[Physics::kLayerCount];
+
+    std::vector<std::unique_ptr<BodyRec>> bodies;         ///< join order
+    std::vector<BodyRec*> syncOrder;                      ///< parents before children
+    std::vector<std::unique_ptr<ColliderRec>> colliders;  ///< join order
+    std::vector<ColliderRec*> statics;                    ///< attached colliders without a body
+    std::vector<std::unique_ptr<JointRec>> joints;        ///< join order
+
+    /// Contact state between steps, one entry per touching collider pair.
+    struct PairState {
+        uint64_t key;
+        ColliderRec* a;  ///< the lower id
+        ColliderRec* b;
+        int64_t lastSeen;
+    };
+    std::vector<PairState> pairs;
+    std::unordered_map<uint64_t, uint32_t> pairIndex;
+
+    struct Event {
+        enum Type : uint8_t { Enter, Stay, Exit } type;
+        bool trigger;
+        uint32_t a, b;      ///< collider ids: a collider gone from the world reads as none
+        ColliderRec* recA;  ///< valid while no collider left the world since collection
+        ColliderRec* recB;
+        Vec3 velA, velB;
+        int count;
+        ContactPoint points[Collision::kMaxContacts];  ///< normals from b toward a
+    };
+    std::vector<Event> events;
+    struct Break {
+        Ref<Node> node;
+        float force;
+    };
+    std::vector<Break> breaks;
+    std::vector<JointRec*> breaking;
+    std::vector<ColliderRec*> queryHits;
+    std::unordered_map<uint32_t, ColliderRec*> colliderById;  ///< lookups only, never walked
+    uint64_t departures = 0;  ///< colliders that left the world so far
+    /// The live collider with this id, or none once it left the world or was destroyed.
+    Collider* LiveCollider(uint32_t id) const {
+        auto it = colliderById.find(id);
+        return it != colliderById.end() && it->second->comp->IsAlive() ? it->second->comp : nullptr;
+    }
+
+    Impl();
+    ~Impl();
+    int Group(int layer) const { return int(1u << (unsigned(layer) & 31u)); }
+    int Mask(int layer) const { return int(masks[unsigned(layer) & 31u]); }
+
+    // registration and Flush
+    void Flush();
+    BodyRec* NearestBody(const Node* n) const;
+    void SortSyncOrder();
+
+    // bodies
+    void BuildBody(BodyRec& b);
+    void RebuildBody(BodyRec& b);
+    void ApplyBodyProps(BodyRec& b);
+    btTransform BodyFrameFromNode(const BodyRec& b, const NodePlane& np) const;
+    void PlaceBodyTriggers(BodyRec& b);
+    void DropBody(BodyRec& b);
+
+    // colliders
+    void Attach(ColliderRec& c);
+    void Detach(ColliderRec& c);
+    btTransform LocalInBody(const BodyRec& b, const ColliderRec& c) const;
+    btTransform StaticTransform(const ColliderRec& c) const;
+    btCollisionObject* ObjectOf(const ColliderRec& c) const {
+        return c.object ? c.object.get() : c.body->body.get();
+    }
+    btTransform ShapeWorldTransform(const ColliderRec& c) const;
+    ColliderRec* ColliderOf(const ObjInfo* info, int childIndex) const;
+    void PurgePairs(const ColliderRec& c);
+    void WakeAround(const btCollisionObject* obj);
+
+    // joints
+    void BuildJoint(JointRec& j);
+    void DetachJointFrom(JointRec& j);
+    void RemoveConstraints(JointRec& j);
+    void ApplyHingeSettings(JointRec& j);
+    void UpdateHingeDrive(JointRec& j, float dt);
+    float HingeAngleDeg(const JointRec& j) const;
+    float HingeVelocityDeg(const JointRec& j) const;
+
+    // step
+    void PreStep(float dt);
+    void NodeMoved(BodyRec& b, float dt);
+    void PostStep();
+    void WriteNode(BodyRec& b);
+    void CollectBreaks();
+    void CollectContacts();
+    void RecordPair(ColliderRec* c0, ColliderRec* c1, const btPersistentManifold& m,
+                    const int* points, int count);
+    void Dispatch();
+};
+
+PhysicsWorld::Impl::Impl() {
+    dispatcher.registerCollisionCreateFunc(BOX_2D_SHAPE_PROXYTYPE, BOX_2D_SHAPE_PROXYTYPE,
+                                           &boxBox2d);
+    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    world->getPairCache()->setOverlapFilterCallback(&filter);
+    // Sleeping bodies keep their boxes: only what moves is refitted (static colliders are
+    // refitted here when their nodes move).
+    world->setForceUpdateAllAabbs(false);
+    btContactSolverInfo& info = world->getSolverInfo();
+    info.m_numIterations = kIterations;
+    info.m_erp = kJointErp;
+    info.m_splitImpulse = 1;
+    // Friction along the directions set for each new contact (see CombineMaterials).
+    info.m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
+    gContactAddedCallback = CombineMaterials;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Teardown order: joints, contacts, colliders, bodies, then the Bullet world itself.
+    for (auto& j : joints) RemoveConstraints(*j);
+    pairs.clear();
+    for (auto& c : colliders)
+        if (c->object && c->inWorld) world->removeCollisionObject(c->object.get());
+    for (auto& b : bodies)
+        if (b->inWorld) world->removeRigidBody(b->body.get());
+    world.reset();
+}
+
+detail::BodyRec* PhysicsWorld::RecOf(const Rigidbody* body) {
+    return body ? body->rec_ : nullptr;
+}
+detail::ColliderRec* PhysicsWorld::RecOf(const Collider* collider) {
+    return collider ? collider->rec_ : nullptr;
+}
+detail::JointRec* PhysicsWorld::RecOf(const Joint* joint) {
+    return joint ? joint->rec_ : nullptr;
+}
+
+PhysicsWorld::PhysicsWorld(uint32_t seed) : impl_(std::make_unique<Impl>()), seed_(seed) {
+    if (g_world)
+        log::Error("a second PhysicsWorld was created while one is alive; the newest wins");
+    g_world = this;
+    Impl& im = *impl_;
+    im.solver.reset();
+    im.solver.setRandSeed(seed);
+    for (int i = 0; i < Physics::kLayerCount; ++i) im.masks[i] = Physics::kAllLayers;
+    im.names[0] = "Default";
+    im.world->setGravity({0, -9.81f, 0});
+
+    if (auto j = resources::LoadJson(kSettingsPath)) {
+        std::string err;
+        auto layerOf = [&](const Json& v) -> int {
+            if (v.is_number_integer()) {
+                int l = v.get<int>();
+                return l >= 0 && l < Physics::kLayerCount ? l : -2;
+            }
+            if (v.is_string()) {
+                if (v.get<std::string>() == "*") return -1;
+                for (int i = 0; i < Physics::kLayerCount; ++i)
+                    if (im.names[i] == v.get<std::string>()) return i;
+            }
+            return -2;
+        };
+        if (j->contains("gravity")) {
+            float g[3] = {0, 0, 0};
+            if (ReadFloats((*j)["gravity"], g, 2, 3, err))
+                im.world->setGravity({g[0], g[1], 0});
+            else
+                log::Error(Str("physics settings: gravity: ", err));
+        }
+        if (j->contains("layers")) {
+            const Json& layers = (*j)["layers"];
+            if (!layers.is_object()) log::Error("physics settings: layers: expected an object");
+            for (auto it = layers.begin(); layers.is_object() && it != layers.end(); ++it) {
+                char* end = nullptr;
+                long index = std::strtol(it.key().c_str(), &end, 10);
+                if (it.key().empty() || *end || index < 0 || index >= Physics::kLayerCount ||
+                    !it->is_string())
+                    log::Error(Str("physics settings: layers.", it.key(),
+                                   ": expected a layer number 0..31 and a name"));
+                else
+                    im.names[index] = it->get<std::string>();
+            }
+        }
+        if (j->contains("ignore")) {
+            const Json& ignore = (*j)["ignore"];
+            if (!ignore.is_array())
+                log::Error("physics settings: ignore: expected a list of pairs");
+            for (size_t i = 0; ignore.is_array() && i < ignore.size(); ++i) {
+                const Json& pair = ignore[i];
+                int a = pair.is_array() && pair.size() == 2 ? layerOf(pair[0]) : -2;
+                int b = pair.is_array() && pair.size() == 2 ? layerOf(pair[1]) : -2;
+                if (a == -2 || b == -2) {
+                    log::Error(Str("physics settings: ignore[", i,
+                                   "]: expected two layer names, numbers or \"*\", got ",
+                                   pair.dump()));
+                    continue;
+                }
+                for (int x = 0; x < Physics::kLayerCount; ++x)
+                    for (int y = 0; y < Physics::kLayerCount; ++y)
+                        if ((a == -1 || a == x) && (b == -1 || b == y)) {
+                            im.masks[x] &= ~(1u << y);
+                            im.masks[y] &= ~(1u << x);
+                        }
+            }
+        }
+    } else {
+        log::Error(Str("physics settings ", kSettingsPath,
+                       " could not be read: every layer collides with every other"));
+    }
+
+    // Components enabled before the world existed join now, in scene order.
+    if (Engine* e = Engine::TryGet()) {
+        for (Rigidbody* b : e->Root()->GetComponentsInChildren<Rigidbody>())
+            if (b->IsActiveAndEnabled() && !b->world_) AddBody(b);
+        for (Collider* c : e->Root()->GetComponentsInChildren<Collider>())
+            if (c->IsActiveAndEnabled() && !c->world_) AddCollider(c);
+        for (Joint* jn : e->Root()->GetComponentsInChildren<Joint>())
+            if (jn->IsActiveAndEnabled() && !jn->world_) AddJoint(jn);
+    }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    Detach();
+    Impl& im = *impl_;
+    // Components outlive the world: leave none pointing at it.
+    for (auto& b : im.bodies) b->comp->world_ = nullptr, b->comp->rec_ = nullptr;
+    for (auto& c : im.colliders) c->comp->world_ = nullptr, c->comp->rec_ = nullptr;
+    for (auto& j : im.joints) j->comp->world_ = nullptr, j->comp->rec_ = nullptr;
+    impl_.reset();
+    if (g_world == this) g_world = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return g_world;
+}
+
+void PhysicsWorld::Attach(Engine& engine) {
+    impl_->engine = &engine;
+    impl_->stepDt = float(engine.time.fixedDeltaTime);
+    engine.SetPhysicsStep([this](float dt) { Step(dt); });
+}
+
+void PhysicsWorld::Detach() {
+    if (impl_->engine && Engine::TryGet() == impl_->engine) impl_->engine->SetPhysicsStep(nullptr);
+    impl_->engine = nullptr;
+}
+
+Vec3 PhysicsWorld::Gravity() const {
+    return FromBt(impl_->world->getGravity());
+}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    Impl& im = *impl_;
+    im.world->setGravity({g.x, g.y, 0});
+    // Bullet hands new gravity only to awake bodies; sleepers need it too.
+    for (auto& b : im.bodies)
+        if (b->built && !b->kinematic && b->comp->UseGravity()) b->body->setGravity({g.x, g.y, 0});
+}
+
+int PhysicsWorld::SolverIterations() const {
+    return impl_->world->getSolverInfo().m_numIterations;
+}
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    impl_->world->getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    Impl& im = *impl_;
+    if (a < 0 || b < 0 || a >= Physics::kLayerCount || b >= Physics::kLayerCount) {
+        log::Error(Str("IgnoreLayerCollision: layers ", a, " and ", b, " must be 0..31"));
+        return;
+    }
+    if (ignore) {
+        im.masks[a] &= ~(1u << b);
+        im.masks[b] &= ~(1u << a);
+    } else {
+        im.masks[a] |= 1u << b;
+        im.masks[b] |= 1u << a;
+    }
+    // Re-enter the objects of both layers so that Bullet drops or finds their pairs.
+    for (auto& body : im.bodies) {
+        if (!body->inWorld || (body->layer != a && body->layer != b)) continue;
+        im.world->removeRigidBody(body->body.get());
+        im.world->addRigidBody(body->body.get(), im.Group(body->layer), im.Mask(body->layer));
+    }
+    for (auto& c : im.colliders) {
+        if (!c->object || !c->inWorld || (c->layer != a && c->layer != b)) continue;
+        im.world->removeCollisionObject(c->object.get());
+        im.world->addCollisionObject(c->object.get(), im.Group(c->layer), im.Mask(c->layer));
+    }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || b < 0 || a >= Physics::kLayerCount || b >= Physics::kLayerCount) return false;
+    return !(impl_->masks[a] & (1u << b));
+}
+
+uint32_t PhysicsWorld::CollisionMask(int layer) const {
+    if (layer < 0 || layer >= Physics::kLayerCount) return 0;
+    return impl_->masks[layer];
+}
+
+const std::string& PhysicsWorld::LayerName(int layer) const {
+    static const std::string none;
+    if (layer < 0 || layer >= Physics::kLayerCount) return none;
+    return impl_->names[layer];
+}
+
+int PhysicsWorld::LayerFromName(const std::string& name) const {
+    if (name.empty()) return -1;
+    for (int i = 0; i < Physics::kLayerCount; ++i)
+        if (impl_->names[i] == name) return i;
+    return -1;
+}
+
+PhysicsWorld::Stats PhysicsWorld::GetStats() const {
+    Stats s;
+    for (auto& b : impl_->bodies) {
+        ++s.bodies;
+        s.awakeBodies += b->built && b->body->isActive() && !b->kinematic;
+    }
+    s.colliders = int(impl_->colliders.size());
+    s.joints = int(impl_->joints.size());
+    s.contactPairs = int(impl_->pairs.size());
+    s.steps = impl_->steps;
+    return s;
+}
+
+void PhysicsWorld::SetDebugDrawEnabled(bool enabled) {
+    debugDraw_ = enabled;
+    if (!enabled) debug_ = {};
+}
+
+// [SECTION] registration
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    Impl& im = *impl_;
+    auto rec = std::make_unique<BodyRec>();
+    rec->comp = rb;
+    rec->node = rb->node();
+    rec->serial = im.nextId++;
+    rec->info = {ObjKind::Body, rec.get(), nullptr};
+    rb->world_ = this;
+    rb->rec_ = rec.get();
+    im.bodies.push_back(std::move(rec));
+    im.dirty = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    Impl& im = *impl_;
+    BodyRec* b = rb->rec_;
+    rb->world_ = nullptr;
+    rb->rec_ = nullptr;
+    if (!b) return;
+    im.DropBody(*b);
+    std::erase(im.syncOrder, b);
+    std::erase_if(im.bodies, [b](const std::unique_ptr<BodyRec>& p) { return p.get() == b; });
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    Impl& im = *impl_;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->comp = c;
+    rec->node = c->node();
+    rec->id = im.nextId++;
+    c->world_ = this;
+    c->rec_ = rec.get();
+    im.colliderById[rec->id] = rec.get();
+    im.colliders.push_back(std::move(rec));
+    im.dirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    Impl& im = *impl_;
+    ColliderRec* rec = c->rec_;
+    c->world_ = nullptr;
+    c->rec_ = nullptr;
+    if (!rec) return;
+    BodyRec* body = rec->body;
+    im.colliderById.erase(rec->id);
+    ++im.departures;
+    im.Detach(*rec);
+    // The body must not keep a child shape that is about to go.
+    if (body && body->built && body->shapeDirty) im.RebuildBody(*body);
+    std::erase_if(im.colliders,
+                  [rec](const std::unique_ptr<ColliderRec>& p) { return p.get() == rec; });
+}
+
+void PhysicsWorld::AddJoint(Joint* j) {
+    Impl& im = *impl_;
+    auto rec = std::make_unique<JointRec>();
+    rec->comp = j;
+    rec->hinge = dynamic_cast<HingeJoint*>(j);
+    rec->node = j->node();
+    rec->toWorld = j->ConnectedBody() == nullptr;
+    j->world_ = this;
+    j->rec_ = rec.get();
+    im.joints.push_back(std::move(rec));
+    im.dirty = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint* j) {
+    Impl& im = *impl_;
+    JointRec* rec = j->rec_;
+    j->world_ = nullptr;
+    j->rec_ = nullptr;
+    if (!rec) return;
+    im.DetachJointFrom(*rec);
+    std::erase_if(im.joints, [rec](const std::unique_ptr<JointRec>& p) { return p.get() == rec; });
+}
+
+BodyRec* PhysicsWorld::Impl::NearestBody(const Node* n) const {
+    for (; n; n = n->Parent()) {
+        for (size_t i = 0; i < n->ComponentCount(); ++i) {
+            auto* rb = dynamic_cast<Rigidbody*>(n->ComponentAt(i));
+            if (!rb || !rb->IsAlive()) continue;
+            BodyRec* b = RecOf(rb);
+            if (b && b->built) return b;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::Flush() {
+    if (!dirty) return;
+    dirty = false;
+    // Bodies first, taking over the colliders already placed below them (a collider listed
+    // before its body on a node, or one that had joined a body further up).
+    bool newBodies = false;
+    for (auto& b : bodies) {
+        if (b->built) continue;
+        BuildBody(*b);
+        newBodies = true;
+    }
+    if (newBodies) {
+        for (auto& c : colliders)
+            if (c->attached && NearestBody(c->node) != c->body) Detach(*c);
+        SortSyncOrder();
+    }
+    for (auto& c : colliders)
+        if (!c->attached) Attach(*c);
+    for (auto& b : bodies)
+        if (b->shapeDirty) RebuildBody(*b);
+    for (auto& j : joints)
+        if (!j->Built() && !j->dead) BuildJoint(*j);
+}
+
+void PhysicsWorld::Impl::SortSyncOrder() {
+    syncOrder.clear();
+    for (auto& b : bodies) {
+        if (!b->built) continue;
+        int depth = 0;
+        for (const Node* n = b->node->Parent(); n; n = n->Parent()) ++depth;
+        b->depth = depth;
+        syncOrder.push_back(b.get());
+    }
+    std::stable_sort(syncOrder.begin(), syncOrder.end(),
+                     [](const BodyRec* a, const BodyRec* b) { return a->depth < b->depth; });
+}
+
+// [SECTION] bodies
+
+btTransform PhysicsWorld::Impl::BodyFrameFromNode(const BodyRec& b, const NodePlane& np) const {
+    Vec2 off = Rotate({b.com.x, b.com.y}, np.c, np.s);
+    return PlaneTransform(np.x + off.x, np.y + off.y, np.angle);
+}
+
+void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
+    btRigidBody::btRigidBodyConstructionInfo ci(b.comp->Mass(), nullptr, nullptr);
+    b.compound = std::make_unique<btCompoundShape>();
+    ci.m_collisionShape = b.compound.get();
+    b.body = std::make_unique<btRigidBody>(ci);
+    b.body->setUserPointer(&b.info);
+    b.built = true;
+    b.shapeDirty = true;
+}
+
+void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
+    btRigidBody* body = b.body.get();
+    if (b.inWorld) {
+        world->removeRigidBody(body);
+        b.inWorld = false;
+    }
+    b.shapeDirty = false;
+    Node* n = b.node;
+    NodePlane np = ReadNode(n);
+    Vec3 oldCom = b.com;
+    Vec3 com = b.comp->CenterOfMass();
+    b.com = {com.x * np.scale.x, com.y * np.scale.y, 0};
+    b.syncedScale = np.scale;
+    b.kinematic = b.comp->IsKinematic();
+    b.layer = n->Layer();
+    btTransform frame = BodyFrameFromNode(b, np);
+
+    // Children in engine order; each reshaped for the node's present scale.
+    std::sort(b.solids.begin(), b.solids.end(),
+              [](const ColliderRec* x, const ColliderRec* y) { return x->id < y->id; });
+    for (ColliderRec* c : b.solids) {
+        Vec3 s = c->node->LossyScale();
+        if (!(s == c->syncedScale) || !c->shape) {
+            c->shape = MakeShape(*c->comp, s, *c);
+            c->syncedScale = s;
+        }
+        c->local = LocalInBody(b, *c);
+    }
+    bool direct = b.solids.size() == 1 && b.solids[0]->local.getOrigin().length2() < 1e-12f &&
+                  std::fabs(AngleOf(b.solids[0]->local)) < 1e-6f;
+    b.compound = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
+    if (!direct)
+        for (ColliderRec* c : b.solids) b.compound->addChildShape(c->local, c->shape.get());
+    body->setCollisionShape(direct ? b.solids[0]->shape.get()
+                                   : static_cast<btCollisionShape*>(b.compound.get()));
+    body->setCollisionFlags(body->getCollisionFlags() |
+                            btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if (!b.solids.empty()) {
+        body->setFriction(b.solids[0]->comp->Friction());
+        body->setRestitution(b.solids[0]->comp->Bounciness());
+    }
+
+    Quat rot = n->Rotation();
+    Quat rest = (Quat::FromZ(-np.angle * kRad2Deg) * rot).Normalized();
+    b.hasRest = std::fabs(rest.x) > 1e-6f || std::fabs(rest.y) > 1e-6f;
+    b.restRot = b.hasRest ? rest : Quat();
+    b.nodeZ = np.z;
+    body->setWorldTransform(frame);
+    body->setInterpolationWorldTransform(frame);
+    ApplyBodyProps(b);
+    b.syncedVersion = n->TransformVersion();
+
+    world->addRigidBody(body, Group(b.layer), Mask(b.layer));
+    b.inWorld = true;
+    if (b.kinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+    PlaceBodyTriggers(b);
+    // Joints are anchored to the centre of mass: a moved centre needs new frames.
+    if (!(oldCom == b.com))
+        for (JointRec* j : std::vector<JointRec*>(b.joints)) {
+            RemoveConstraints(*j);
+            DetachJointFrom(*j);
+            dirty = true;
+        }
+}
+
+void PhysicsWorld::Impl::ApplyBodyProps(BodyRec& b) {
+    btRigidBody* body = b.body.get();
+    const Rigidbody& rb = *b.comp;
+    int flags = body->getCollisionFlags();
+    if (b.kinematic) {
+        body->setMassProps(0, btVector3(0, 0, 0));
+        // setMassProps(0) marks the body static; a kinematic body is not.
+        flags = (body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT;
+        body->setCollisionFlags(flags);
+        body->setLinearVelocity({0, 0, 0});
+        body->setAngularVelocity({0, 0, 0});
+    } else {
+        float mass = std::max(1e-4f, rb.Mass());
+        float area = 0;
+        for (ColliderRec* c : b.solids) area += c->area;
+        float iz = 0;
+        for (ColliderRec* c : b.solids) {
+            float m = area > 0 ? mass * c->area / area : mass / float(b.solids.size());
+            btVector3 local;
+            c->shape->calculateLocalInertia(m, local);
+            iz += local.z() + m * (c->local.getOrigin().x() * c->local.getOrigin().x() +
+                                   c->local.getOrigin().y() * c->local.getOrigin().y());
+        }
+        if (iz <= 0) iz = mass / 6.0f;
+        body->setCollisionFlags(flags & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                          btCollisionObject::CF_STATIC_OBJECT));
+        body->setMassProps(mass, btVector3(iz, iz, iz));
+        if (body->getActivationState() == DISABLE_DEACTIVATION)
+            body->forceActivationState(ACTIVE_TAG);
+    }
+    int c = rb.Constraints();
+    using namespace RigidbodyConstraints;
+    body->setLinearFactor({c & FreezePositionX ? 0.f : 1.f, c & FreezePositionY ? 0.f : 1.f, 0});
+    body->setAngularFactor({0, 0, c & FreezeRotationZ ? 0.f : 1.f});
+    body->updateInertiaTensor();
+    // Drag per second turned into Bullet's per-step damping: v *= 1 / (1 + drag * h) each step.
+    auto damping = [this](float drag) {
+        float h = stepDt;
+        float perStep = 1.0f / (1.0f + std::max(0.0f, drag) * h);
+        return std::clamp(1.0f - std::pow(perStep, 1.0f / h), 0.0f, 1.0f);
+    };
+    body->setDamping(damping(rb.Drag()), damping(rb.AngularDrag()));
+    body->setSleepingThresholds(kLinearSleep, kAngularSleep);
+    int bodyFlags = body->getFlags() & ~BT_ENABLE_GYROPSCOPIC_FORCE;
+    if (rb.UseGravity() && !b.kinematic) {
+        body->setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(world->getGravity());
+    } else {
+        body->setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity({0, 0, 0});
+    }
+    float ccd = 0;
+    if (rb.ContinuousCollision() && !b.kinematic) {
+        ccd = 1e9f;
+        for (ColliderRec* col : b.solids)
+            ccd = std::min({ccd, col->halfExtents.x, col->halfExtents.y});
+        if (ccd >= 1e9f) ccd = 0;
+    }
+    body->setCcdMotionThreshold(ccd);
+    body->setCcdSweptSphereRadius(0.8f * ccd);
+    body->activate(true);
+}
+
+void PhysicsWorld::Impl::PlaceBodyTriggers(BodyRec& b) {
+    for (ColliderRec* t : b.triggers) {
+        btCollisionObject* o = t->object.get();
+        o->setWorldTransform(b.body->getWorldTransform() * t->local);
+        if (t->inWorld) world->removeCollisionObject(o);  // re-filtered: the body may have changed
+        world->addCollisionObject(o, Group(t->layer), Mask(t->layer));
+        t->inWorld = true;
+        o->forceActivationState(b.body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
+    }
+}
+
+void PhysicsWorld::Impl::DropBody(BodyRec& b) {
+    for (JointRec* j : std::vector<JointRec*>(b.joints)) {
+        // A joint waits for its bodies to come back; one whose other body is destroyed is over.
+        if (j->connected == &b && !b.comp->IsAlive()) j->dead = true;
+        RemoveConstraints(*j);
+        DetachJointFrom(*j);
+    }
+    // Its colliders look for a new place at the next Flush.
+    for (ColliderRec* c : std::vector<ColliderRec*>(b.solids)) Detach(*c);
+    for (ColliderRec* c : std::vector<ColliderRec*>(b.triggers)) Detach(*c);
+    if (b.inWorld) world->removeRigidBody(b.body.get());
+    b.inWorld = false;
+    dirty = true;
+}
+
+// [SECTION] colliders
+
+btTransform PhysicsWorld::Impl::LocalInBody(const BodyRec& b, const ColliderRec& c) const {
+    NodePlane bp = ReadNode(b.node);
+    btTransform frame = BodyFrameFromNode(b, bp);
+    Vec3 center = c.node->TransformPoint(c.comp->Center());
+    float angle = ZAngleOf(c.node->Rotation());
+    return frame.inverse() * PlaneTransform(center.x, center.y, angle);
+}
+
+btTransform PhysicsWorld::Impl::StaticTransform(const ColliderRec& c) const {
+    Vec3 center = c.node->TransformPoint(c.comp->Center());
+    return PlaneTransform(center.x, center.y, ZAngleOf(c.node->Rotation()));
+}
+
+btTransform PhysicsWorld::Impl::ShapeWorldTransform(const ColliderRec& c) const {
+    if (c.object) return c.object->getWorldTransform();
+    return c.body->body->getWorldTransform() * c.local;
+}
+
+void PhysicsWorld::Impl::Attach(ColliderRec& c) {
+    Collider& comp = *c.comp;
+    c.trigger = comp.IsTrigger();
+    c.layer = c.node->Layer();
+    c.syncedScale = c.node->LossyScale();
+    c.shape = MakeShape(comp, c.syncedScale, c);
+    c.syncedVersion = c.node->TransformVersion();
+    c.attached = true;
+    BodyRec* b = NearestBody(c.node);
+    c.body = b;
+    if (b && !c.trigger) {
+        c.info = {ObjKind::Body, b, nullptr};
+        b->solids.push_back(&c);
+        b->shapeDirty = true;
+        return;
+    }
+    c.object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = c.object.get();
+    o->setCollisionShape(c.shape.get());
+    c.info = {c.trigger ? ObjKind::Trigger : ObjKind::Static, b, &c};
+    o->setUserPointer(&c.info);
+    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (b) {
+        // A trigger riding on a body: a kinematic object placed from the body every step.
+        c.local = LocalInBody(*b, c);
+        o->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->triggers.push_back(&c);
+        if (!b->shapeDirty) PlaceBodyTriggers(*b);
+        return;
+    }
+    o->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+    o->setFriction(comp.Friction());
+    o->setRestitution(comp.Bounciness());
+    o->setWorldTransform(StaticTransform(c));
+    world->addCollisionObject(o, Group(c.layer), Mask(c.layer));
+    o->forceActivationState(ISLAND_SLEEPING);
+    c.inWorld = true;
+    statics.push_back(&c);
+    WakeAround(o);
+}
+
+void PhysicsWorld::Impl::Detach(ColliderRec& c) {
+    if (!c.attached) return;
+    PurgePairs(c);
+    if (c.object) {
+        if (c.inWorld) world->removeCollisionObject(c.object.get());
+        WakeAround(c.object.get());
+        c.object.reset();
+    }
+    c.inWorld = false;
+    if (c.body) {
+        std::erase(c.body->solids, &c);
+        if (std::erase(c.body->triggers, &c) == 0) c.body->shapeDirty = true;
+    }
+    std::erase(statics, &c);
+    c.body = nullptr;
+    c.attached = false;
+    dirty = true;
+}
+
+ColliderRec* PhysicsWorld::Impl::ColliderOf(const ObjInfo* info, int childIndex) const {
+    return ColliderOfInfo(info, childIndex);
+}
+
+namespace {
+
+ColliderRec* ColliderOfInfo(const ObjInfo* info, int childIndex) {
+    if (!info) return nullptr;
+    if (info->kind != ObjKind::Body) return info->collider;
+    const BodyRec* b = info->body;
+    if (b->solids.empty()) return nullptr;
+    if (b->body->getCollisionShape() != b->compound.get()) return b->solids[0];
+    if (childIndex >= 0 && childIndex < int(b->solids.size())) return b->solids[size_t(childIndex)];
+    return nullptr;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::PurgePairs(const ColliderRec& c) {
+    for (size_t i = 0; i < pairs.size();) {
+        if (pairs[i].a != &c && pairs[i].b != &c) {
+            ++i;
+            continue;
+        }
+        pairIndex.erase(pairs[i].key);
+        if (i + 1 != pairs.size()) {
+            pairs[i] = pairs.back();
+            pairIndex[pairs[i].key] = uint32_t(i);
+        }
+        pairs.pop_back();
+    }
+}
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject* obj) {
+    // Bodies resting on a static collider that moves or goes must notice.
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* p) override {
+            auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+            if (auto* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject())
+                rb->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 lo, hi;
+    obj->getCollisionShape()->getAabb(obj->getWorldTransform(), lo, hi);
+    btVector3 pad(0.05f, 0.05f, 0.05f);
+    broadphase.aabbTest(lo - pad, hi + pad, waker);
+}
+
+// [SECTION] joints
+//
+// A hinge is a 6-DoF constraint locking linear x and y at the pivot (the plane pins the rest)
+// with its limits and motor on angular z. Bullet's own spring cannot hold the stiff postures
+// of a rag doll at 1/60 s, so a stiff spring is a second constraint row locked on angular z at
+// the target and softened into an implicit spring-damper: stop ERP = h·k / (h·k + d), stop
+// CFM = D / (h·(h·k + d)) with D the reduced moment of inertia. Soft springs, where that CFM
+// would pass 0.5, use Bullet's spring with its stiffness cap off and the h·k damping the
+// implicit form has. Body A is this joint's own
+// body, so Bullet's z angle is already this body's counter-clockwise turn against the other.
+
+void PhysicsWorld::Impl::RemoveConstraints(JointRec& j) {
+    if (j.fixed) world->removeConstraint(j.fixed.get());
+    if (j.pivot) world->removeConstraint(j.pivot.get());
+    if (j.springRow && j.springRowInWorld) world->removeConstraint(j.springRow.get());
+    j.springRowInWorld = false;
+    j.fixed.reset();
+    j.pivot.reset();
+    j.springRow.reset();
+    j.lastForce = j.lastTorque = {};
+}
+
+void PhysicsWorld::Impl::DetachJointFrom(JointRec& j) {
+    if (j.own) std::erase(j.own->joints, &j);
+    if (j.connected) std::erase(j.connected->joints, &j);
+    j.own = j.connected = nullptr;
+    RemoveConstraints(j);
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
+    Joint& comp = *j.comp;
+    Node* n = j.node;
+    Rigidbody* ownBody = n->GetComponent<Rigidbody>();
+    BodyRec* own = RecOf(ownBody);
+    if (!ownBody) {
+        if (!j.warned)
+            log::Error(Str("joint on node ", n->Name(), " needs a Rigidbody on the same node"));
+        j.warned = true;
+        return;
+    }
+    if (!own || !own->inWorld) return;  // its body joins later
+    BodyRec* other = nullptr;
+    if (!j.toWorld) {
+        Rigidbody* cb = comp.ConnectedBody();
+        if (!cb) {  // the connected body was destroyed before the joint was made
+            j.dead = true;
+            return;
+        }
+        other = RecOf(cb);
+        if (!other || !other->inWorld) return;
+        if (other == own) {
+            log::Error(Str("joint on node ", n->Name(), " is connected to its own body"));
+            j.dead = true;
+            return;
+        }
+    }
+    btRigidBody& A = *own->body;
+    btRigidBody& B = other ? *other->body : btTypedConstraint::getFixedBody();
+    btTransform TA = A.getWorldTransform();
+    btTransform TB = other ? other->body->getWorldTransform() : btTransform::getIdentity();
+    Vec3 pivot = n->TransformPoint(comp.Anchor());
+    if (!j.made) {
+        j.connectedAnchor =
+            other ? other->node->InverseTransformPoint(pivot) : Vec3{pivot.x, pivot.y, 0};
+        j.zeroAngle = AngleOf(TA) - (other ? AngleOf(TB) : 0.0f);
+        j.made = true;
+    }
+    Vec3 pc = other ? other->node->TransformPoint(j.connectedAnchor) : j.connectedAnchor;
+    btTransform frameA(btQuaternion::getIdentity(), TA.inverse() * btVector3(pivot.x, pivot.y, 0));
+    btTransform frameB(btQuaternion(btVector3(0, 0, 1), j.zeroAngle),
+                       TB.inverse() * btVector3(pc.x, pc.y, 0));
+    bool noCollide = !comp.EnableCollision();
+    // btVector3's default constructor leaves garbage, and the solver never writes the feedback
+    // of a joint between two kinematic bodies (a posed character): zero it here.
+    for (btJointFeedback* fb : {&j.fbPivot, &j.fbSpring}) {
+        fb->m_appliedForceBodyA.setZero();
+        fb->m_appliedTorqueBodyA.setZero();
+        fb->m_appliedForceBodyB.setZero();
+        fb->m_appliedTorqueBodyB.setZero();
+    }
+    if (!j.hinge) {
+        j.fixed = std::make_unique<btFixedConstraint>(A, B, frameA, frameB);
+        j.fixed->setJointFeedback(&j.fbPivot);
+        world->addConstraint(j.fixed.get(), noCollide);
+    } else {
+        auto make = [&] {
+            auto c = std::make_unique<btGeneric6DofSpring2Constraint>(A, B, frameA, frameB, RO_XYZ);
+            for (int axis = 0; axis < 6; ++axis) c->setLimit(axis, 1, 0);  // all free
+            return c;
+        };
+        j.pivot = make();
+        j.pivot->setLimit(0, 0, 0);
+        j.pivot->setLimit(1, 0, 0);
+        j.pivot->setJointFeedback(&j.fbPivot);
+        world->addConstraint(j.pivot.get(), noCollide);
+        j.springRow = make();
+        j.springRow->setJointFeedback(&j.fbSpring);
+        j.springWasOn = false;
+        j.implicit = false;
+    }
+    j.own = own;
+    j.connected = other;
+    own->joints.push_back(&j);
+    if (other) other->joints.push_back(&j);
+    if (j.hinge) ApplyHingeSettings(j);
+    A.activate(true);
+    if (other) B.activate(true);
+}
+
+void PhysicsWorld::Impl::ApplyHingeSettings(JointRec& j) {
+    const HingeJoint& h = *j.hinge;
+    btGeneric6DofSpring2Constraint* p = j.pivot.get();
+    if (h.UseLimits()) {
+        float lo = std::min(h.Limits().min, h.Limits().max);
+        float hi = std::max(h.Limits().min, h.Limits().max);
+        p->setLimit(5, lo * kDeg2Rad, hi * kDeg2Rad);
+    } else {
+        p->setLimit(5, 1, 0);
+    }
+    const JointMotor& m = h.Motor();
+    p->enableMotor(5, h.UseMotor());
+    p->setTargetVelocity(5, m.targetVelocity * kDeg2Rad);
+    p->setMaxMotorForce(5, std::max(0.0f, m.force));
+    UpdateHingeDrive(j, stepDt);
+    j.own->body->activate(true);
+    if (j.connected) j.connected->body->activate(true);
+}
+
+float PhysicsWorld::Impl::HingeAngleDeg(const JointRec& j) const {
+    if (!j.pivot) return 0;
+    j.pivot->calculateTransforms();
+    return j.pivot->getAngle(2) * kRad2Deg;
+}
+
+float PhysicsWorld::Impl::HingeVelocityDeg(const JointRec& j) const {
+    if (!j.pivot) return 0;
+    float w = j.own->body->getAngularVelocity().z();
+    if (j.connected) w -= j.connected->body->getAngularVelocity().z();
+    return w * kRad2Deg;
+}
+
+void PhysicsWorld::Impl::UpdateHingeDrive(JointRec& j, float dt) {
+    const HingeJoint& h = *j.hinge;
+    btGeneric6DofSpring2Constraint* p = j.pivot.get();
+    if (h.UseMotor() && h.Motor().freeSpin) {
+        // Free spin drives up to the target speed and never brakes a faster hinge.
+        float v = HingeVelocityDeg(j), t = h.Motor().targetVelocity;
+        bool beyond = t >= 0 ? v >= t : v <= t;
+        p->setMaxMotorForce(5, beyond ? 0.0f : std::max(0.0f, h.Motor().force));
+    }
+    if (!h.UseSpring()) {
+        if (j.springWasOn) {
+            p->enableSpring(5, false);
+            if (j.springRowInWorld) world->removeConstraint(j.springRow.get());
+            j.springRowInWorld = false;
+            j.springWasOn = false;
+        }
+        return;
+    }
+    const JointSpring& s = h.Spring();
+    float k = std::max(0.0f, s.spring), d = std::max(0.0f, s.damper);
+    float hkd = dt * k + d;
+    float inv = j.own->body->getInvInertiaTensorWorld()[2][2];
+    if (j.connected) inv += j.connected->body->getInvInertiaTensorWorld()[2][2];
+    float cfm = 0;
+    bool implicit = false;
+    if (inv > 0 && hkd > 0) {
+        cfm = (1.0f / inv) / (dt * hkd);
+        implicit = cfm < kImplicitCfmLimit;
+    }
+    if (!j.springWasOn || implicit != j.implicit || s.targetPosition != j.lastTarget) {
+        // A new target is approached from where the hinge is now.
+        j.appliedTarget = HingeAngleDeg(j);
+        j.lastTarget = s.targetPosition;
+    }
+    j.springWasOn = true;
+    j.implicit = implicit;
+    // A jumping target would tear the joint open: the spring's target moves there gradually.
+    float maxStep = kRampDegPerSecond * dt;
+    float delta = s.targetPosition - j.appliedTarget;
+    j.appliedTarget = std::fabs(delta) <= maxStep ? s.targetPosition
+                                                  : j.appliedTarget + std::copysign(maxStep, delta);
+    if (implicit) {
+        float lock = j.appliedTarget * kDeg2Rad;
+        j.springRow->setLimit(5, lock, lock);
+        j.springRow->setParam(BT_CONSTRAINT_STOP_ERP, dt * k / hkd, 5);
+        j.springRow->setParam(BT_CONSTRAINT_STOP_CFM, cfm, 5);
+        if (!j.springRowInWorld) {
+            world->addConstraint(j.springRow.get(), true);
+            j.springRowInWorld = true;
+        }
+        p->enableSpring(5, false);
+    } else {
+        if (j.springRowInWorld) world->removeConstraint(j.springRow.get());
+        j.springRowInWorld = false;
+        p->enableSpring(5, true);
+        p->setStiffness(5, k, false);
+        // The implicit row damps by h·k on top of d; the fallback does the same, so that a
+        // spring behaves alike whichever way it runs (and an undamped one settles).
+        p->setDamping(5, d + dt * k, false);
+        p->setEquilibriumPoint(5, j.appliedTarget * kDeg2Rad);
+    }
+}
+
+// [SECTION] step
+
+void PhysicsWorld::Step(float dt) {
+    Impl& im = *impl_;
+    if (im.inStep) {
+        log::Error("PhysicsWorld::Step was called from a physics callback; ignored");
+        return;
+    }
+    if (!(dt > 0)) return;
+    im.inStep = true;
+    if (std::fabs(dt - im.stepDt) > 1e-7f) {
+        im.stepDt = dt;  // drag depends on the step
+        for (auto& b : im.bodies)
+            if (b->built) im.ApplyBodyProps(*b);
+    }
+    ++im.steps;
+    im.Flush();
+    im.PreStep(dt);
+    im.world->stepSimulation(dt, 0, dt);
+    im.PostStep();
+    im.CollectBreaks();
+    im.CollectContacts();
+    if (debugDraw_) BuildDebugDraw();
+    im.Dispatch();
+    im.inStep = false;
+}
+
+void PhysicsWorld::Prime() {
+    Impl& im = *impl_;
+    im.Flush();
+    // A new world's first passes build every broadphase pair and contact cache, and on its
+    // second pass the broadphase moves every proxy that has not moved into its tree of still
+    // ones (milliseconds for a thousand sleeping bodies). Doing that here keeps it out of the
+    // first steps of play. Nothing moves.
+    for (int pass = 0; pass < 3; ++pass) im.broadphase.calculateOverlappingPairs(&im.dispatcher);
+    im.broadphase.optimize();
+    im.world->performDiscreteCollisionDetection();
+    size_t manifolds = size_t(im.dispatcher.getNumManifolds());
+    im.events.reserve(manifolds + 64);
+    im.pairs.reserve(manifolds + 64);
+    im.pairIndex.reserve(manifolds + 64);
+    im.breaks.reserve(im.joints.size());
+    im.breaking.reserve(im.joints.size());
+}
+
+namespace {
+
+void ReadRest(BodyRec& b, const Node* n, float angle) {
+    Quat rest = (Quat::FromZ(-angle * kRad2Deg) * n->Rotation()).Normalized();
+    b.hasRest = std::fabs(rest.x) > 1e-6f || std::fabs(rest.y) > 1e-6f;
+    b.restRot = b.hasRest ? rest : Quat();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::PreStep(float dt) {
+    for (BodyRec* b : syncOrder) {
+        Node* n = b->node;
+        btRigidBody* body = b->body.get();
+        if (n->Layer() != b->layer) {
+            b->layer = n->Layer();
+            world->removeRigidBody(body);
+            world->addRigidBody(body, Group(b->layer), Mask(b->layer));
+        }
+        if (n->TransformVersion() != b->syncedVersion) NodeMoved(*b, dt);
+        if (b->kinematic) {
+            b->preVelocity = b->kinematicVelocity;
+            b->kinematicVelocity = {};
+        } else {
+            b->preVelocity = body->isActive() ? Planar(body->getLinearVelocity()) : Vec3{};
+        }
+        if (b->triggers.empty()) continue;
+        bool active = body->isActive();
+        for (ColliderRec* t : b->triggers) {
+            btCollisionObject* o = t->object.get();
+            if (t->node->Layer() != t->layer) {
+                t->layer = t->node->Layer();
+                world->removeCollisionObject(o);
+                world->addCollisionObject(o, Group(t->layer), Mask(t->layer));
+            }
+            if (active) {
+                o->setWorldTransform(body->getWorldTransform() * t->local);
+                if (o->getActivationState() != ACTIVE_TAG) o->forceActivationState(ACTIVE_TAG);
+            } else if (o->getActivationState() != ISLAND_SLEEPING) {
+                o->setWorldTransform(body->getWorldTransform() * t->local);
+                world->updateSingleAabb(o);
+                o->forceActivationState(ISLAND_SLEEPING);
+            }
+        }
+    }
+    for (ColliderRec* s : statics) {
+        Node* n = s->node;
+        btCollisionObject* o = s->object.get();
+        bool relayer = n->Layer() != s->layer;
+        if (!relayer && n->TransformVersion() == s->syncedVersion) continue;
+        WakeAround(o);
+        s->syncedVersion = n->TransformVersion();
+        Vec3 scale = n->LossyScale();
+        if (relayer || !(scale == s->syncedScale)) {
+            world->removeCollisionObject(o);
+            if (!(scale == s->syncedScale)) {
+                s->shape = MakeShape(*s->comp, scale, *s);
+                s->syncedScale = scale;
+                o->setCollisionShape(s->shape.get());
+            }
+            s->layer = n->Layer();
+            o->setWorldTransform(StaticTransform(*s));
+            world->addCollisionObject(o, Group(s->layer), Mask(s->layer));
+            o->forceActivationState(ISLAND_SLEEPING);
+        } else {
+            o->setWorldTransform(StaticTransform(*s));
+            world->updateSingleAabb(o);
+        }
+        WakeAround(o);
+    }
+    for (auto& j : joints) {
+        if (!j->pivot || !j->hinge) continue;
+        if (j->own->body->isActive() || (j->connected && j->connected->body->isActive()))
+            UpdateHingeDrive(*j, dt);
+    }
+}
+
+void PhysicsWorld::Impl::NodeMoved(BodyRec& b, float dt) {
+    Node* n = b.node;
+    NodePlane np = ReadNode(n);
+    if (!(np.scale == b.syncedScale)) {
+        RebuildBody(b);  // a new scale is a new shape; the body starts again from the node
+        b.kinematicVelocity = {};
+        return;
+    }
+    btTransform frame = BodyFrameFromNode(b, np);
+    btRigidBody* body = b.body.get();
+    if (b.kinematic) {
+        // Bullet turns the move into the velocity with which it pushes what is in the way.
+        b.kinematicVelocity =
+            Planar((frame.getOrigin() - body->getWorldTransform().getOrigin()) / dt);
+        body->setWorldTransform(frame);
+    } else {
+        body->setWorldTransform(frame);
+        body->setInterpolationWorldTransform(frame);
+        body->activate(true);
+    }
+    ReadRest(b, n, np.angle);
+    b.nodeZ = np.z;
+    b.syncedVersion = n->TransformVersion();
+}
+
+namespace {
+
+/// Faster than a body settling into rest: the position pass leaves resting conflicts alone (a
+/// pass fighting the solver there keeps a pile creeping instead of letting it sleep).
+bool Moving(const btRigidBody* b) {
+    return b->getLinearVelocity().length2() > kProjectionSpeed * kProjectionSpeed ||
+           std::fabs(b->getAngularVelocity().z()) > 2 * kProjectionSpeed;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::PostStep() {
+    // Position pass over the joints. The velocity solver cannot settle every conflict in its
+    // passes (a light foot between a heavy leg and the ground, a limb pressed down by a stiff
+    // spring): a gap left open builds up over several steps and then snaps shut at speed.
+    // Here each moving joint whose pivot is open by more than kProjection is closed to it by
+    // moving both bodies, the lighter one more, without touching velocities. Parents first.
+    // Bodies coming to rest are left to the solver, so that a resting pile can sleep.
+    for (int pass = 0; pass < kProjectionPasses; ++pass) {
+        bool moved = false;
+        for (BodyRec* b : syncOrder) {
+            for (JointRec* j : b->joints) {
+                if (j->own != b || !j->Built()) continue;
+                btRigidBody* A = b->body.get();
+                btRigidBody* B = j->connected ? j->connected->body.get() : nullptr;
+                if (!A->isActive() && !(B && B->isActive())) continue;
+                if (!Moving(A) && !(B && Moving(B))) continue;
+                const btTransform& fa =
+                    j->fixed ? j->fixed->getFrameOffsetA() : j->pivot->getFrameOffsetA();
+                const btTransform& fb =
+                    j->fixed ? j->fixed->getFrameOffsetB() : j->pivot->getFrameOffsetB();
+                btVector3 pa = A->getWorldTransform() * fa.getOrigin();
+                btVector3 pb =
+                    (B ? B->getWorldTransform() : btTransform::getIdentity()) * fb.getOrigin();
+                btVector3 gap = pb - pa;
+                gap.setZ(0);
+                float length = gap.length();
+                if (length <= kProjection) continue;
+                float wa = A->getInvMass(), wb = B ? B->getInvMass() : 0.0f;
+                if (wa + wb <= 0) continue;
+                btVector3 fix = gap * ((1 - kProjection / length) / (wa + wb));
+                auto shift = [](btRigidBody* body, const btVector3& by) {
+                    btTransform t = body->getWorldTransform();
+                    t.setOrigin(t.getOrigin() + by);
+                    body->setWorldTransform(t);
+                    body->setInterpolationWorldTransform(t);
+                };
+                if (wa > 0) shift(A, fix * wa);
+                if (wb > 0) shift(B, -fix * wb);
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    for (BodyRec* b : syncOrder) {
+        if (b->kinematic) continue;
+        btRigidBody* body = b->body.get();
+        bool active = body->isActive();
+        // A sleeping body is written back only if a moving parent dragged its node along.
+        if (!active && b->node->TransformVersion() == b->syncedVersion) continue;
+        if (active) {
+            float w = body->getAngularVelocity().z();
+            float maxW = b->comp->MaxAngularVelocity();
+            if (maxW > 0 && std::fabs(w) > maxW)
+                body->setAngularVelocity({0, 0, std::copysign(maxW, w)});
+        }
+        WriteNode(*b);
+    }
+}
+
+void PhysicsWorld::Impl::WriteNode(BodyRec& b) {
+    const btTransform& t = b.body->getWorldTransform();
+    const btMatrix3x3& m = t.getBasis();
+    float c = m[0][0], s = m[1][0];
+    Vec2 off = Rotate({b.com.x, b.com.y}, c, s);
+    btQuaternion q = t.getRotation();
+    Quat r(0, 0, q.z(), q.w());
+    Node* n = b.node;
+    n->SetPosition({t.getOrigin().x() - off.x, t.getOrigin().y() - off.y, b.nodeZ});
+    n->SetRotation(b.hasRest ? r * b.restRot : r);
+    b.syncedVersion = n->TransformVersion();
+}
+
+void PhysicsWorld::Impl::CollectBreaks() {
+    breaks.clear();
+    breaking.clear();
+    for (auto& jp : joints) {
+        JointRec& j = *jp;
+        if (!j.Built()) continue;
+        btRigidBody* A = j.own->body.get();
+        if (!A->isActive() && !(j.connected && j.connected->body->isActive())) {
+            j.lastForce = j.lastTorque = {};  // the solver skipped it: its feedback is stale
+            continue;
+        }
+        btVector3 f = j.fbPivot.m_appliedForceBodyA;
+        btVector3 tq = j.fbPivot.m_appliedTorqueBodyA;
+        if (j.springRowInWorld) {
+            f += j.fbSpring.m_appliedForceBodyA;
+            tq += j.fbSpring.m_appliedTorqueBodyA;
+        }
+        // Bullet's torque is about body A's centre of mass; breaking is about the pivot.
+        const btTransform& frameA =
+            j.fixed ? j.fixed->getFrameOffsetA() : j.pivot->getFrameOffsetA();
+        btVector3 r = A->getWorldTransform().getBasis() * frameA.getOrigin();
+        btVector3 tp = tq - r.cross(f);
+        j.lastForce = Planar(f);
+        j.lastTorque = {0, 0, tp.z()};
+        float force = f.length(), torque = std::fabs(tp.z());
+        if (force > j.comp->BreakForce() || torque > j.comp->BreakTorque()) {
+            breaking.push_back(&j);
+            breaks.push_back({Ref<Node>(j.node), force});
+        }
+    }
+    for (JointRec* j : breaking) {
+        DetachJointFrom(*j);
+        j->dead = true;
+        if (Engine* e = Engine::TryGet()) e->Destroy(j->comp);
+    }
+}
+
+void PhysicsWorld::Impl::CollectContacts() {
+    events.clear();
+    int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int count = m->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!o0->isActive() && !o1->isActive()) continue;  // asleep together: unchanged
+        auto* i0 = static_cast<const ObjInfo*>(o0->getUserPointer());
+        auto* i1 = static_cast<const ObjInfo*>(o1->getUserPointer());
+        // Points of one manifold normally share one collider pair; compound children may not.
+        ColliderRec* cols[Collision::kMaxContacts][2];
+        int idx[Collision::kMaxContacts];
+        int n = 0;
+        for (int k = 0; k < count && k < Collision::kMaxContacts; ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            ColliderRec* c0 = ColliderOf(i0, p.m_index0);
+            ColliderRec* c1 = ColliderOf(i1, p.m_index1);
+            if (!c0 || !c1) continue;
+            cols[n][0] = c0, cols[n][1] = c1, idx[n] = k;
+            ++n;
+        }
+        for (int g = 0; g < n; ++g) {
+            if (!cols[g][0]) continue;
+            int group[Collision::kMaxContacts];
+            int gn = 0;
+            for (int k = g; k < n; ++k) {
+                if (cols[k][0] != cols[g][0] || cols[k][1] != cols[g][1]) continue;
+                group[gn++] = idx[k];
+                if (k != g) cols[k][0] = nullptr;
+            }
+            RecordPair(cols[g][0], cols[g][1], *m, group, gn);
+        }
+    }
+    // Pairs not seen this step have parted, unless both sides slept through it.
+    for (size_t i = 0; i < pairs.size();) {
+        PairState& ps = pairs[i];
+        if (ps.lastSeen == steps ||
+            (!ObjectOf(*ps.a)->isActive() && !ObjectOf(*ps.b)->isActive())) {
+            ++i;
+            continue;
+        }
+        Event& e = events.emplace_back();
+        e.type = Event::Exit;
+        e.trigger = ps.a->trigger || ps.b->trigger;
+        e.a = ps.a->id;
+        e.b = ps.b->id;
+        e.recA = ps.a;
+        e.recB = ps.b;
+        e.velA = ps.a->body ? ps.a->body->preVelocity : Vec3{};
+        e.velB = ps.b->body ? ps.b->body->preVelocity : Vec3{};
+        e.count = 0;
+        pairIndex.erase(ps.key);
+        if (i + 1 != pairs.size()) {
+            pairs[i] = pairs.back();
+            pairIndex[pairs[i].key] = uint32_t(i);
+        }
+        pairs.pop_back();
+    }
+}
+
+void PhysicsWorld::Impl::RecordPair(ColliderRec* c0, ColliderRec* c1, const btPersistentManifold& m,
+                                    const int* points, int count) {
+    bool swap = c1->id < c0->id;
+    ColliderRec* a = swap ? c1 : c0;
+    ColliderRec* b = swap ? c0 : c1;
+    uint64_t key = (uint64_t(a->id) << 32) | b->id;
+    auto [it, inserted] = pairIndex.try_emplace(key, uint32_t(pairs.size()));
+    Event::Type type = Event::Enter;
+    if (inserted) {
+        pairs.push_back({key, a, b, steps});
+    } else {
+        PairState& ps = pairs[it->second];
+        if (ps.lastSeen == steps) return;
+        ps.lastSeen = steps;
+        type = Event::Stay;
+    }
+    Event& e = events.emplace_back();
+    e.type = type;
+    e.trigger = a->trigger || b->trigger;
+    e.a = a->id;
+    e.b = b->id;
+    e.recA = a;
+    e.recB = b;
+    e.velA = a->body ? a->body->preVelocity : Vec3{};
+    e.velB = b->body ? b->body->preVelocity : Vec3{};
+    e.count = count;
+    for (int k = 0; k < count; ++k) {
+        const btManifoldPoint& p = m.getContactPoint(points[k]);
+        btVector3 mid = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+        // Bullet's normal points from body 1 to body 0.
+        btVector3 nrm = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
+        e.points[k] = {Planar(mid), Planar(nrm).Normalized(), p.getDistance()};
+    }
+}
+
+namespace {
+
+/// Calls `fn` on every enabled component of `node` present when the call starts, while
+/// `alive()` holds: the callbacks may destroy anything, this node included.
+template <typename Alive, typename F>
+void DeliverTo(Node* node, Alive&& alive, F&& fn) {
+    // A live collider keeps its node and the nodes above it alive.
+    if (!node || !alive() || !node->ActiveInHierarchy()) return;
+    size_t count = node->ComponentCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (!alive() || i >= node->ComponentCount()) return;
+        Component* c = node->ComponentAt(i);
+        if (c->IsAlive() && c->Enabled()) fn(c);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Dispatch() {
+    for (Break& br : breaks) {
+        Node* n = br.node.get();
+        DeliverTo(
+            n, [&] { return bool(br.node); }, [&](Component* c) { c->OnJointBreak(br.force); });
+    }
+    // Callbacks may destroy or disable colliders and bodies: each event checks its two
+    // colliders before every call, and one that has gone reads as none and ends the event.
+    // Nothing adds to `events` while it is walked.
+    const uint64_t collected = departures;
+    auto resolve = [&](uint32_t id, ColliderRec* rec) -> ColliderRec* {
+        if (departures == collected) return rec->comp->IsAlive() ? rec : nullptr;
+        auto it = colliderById.find(id);
+        return it != colliderById.end() && it->second->comp->IsAlive() ? it->second : nullptr;
+    };
+    for (size_t i = 0; i < events.size(); ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const Event& e = events[i];
+            uint32_t selfId = side == 0 ? e.a : e.b;
+            uint32_t otherId = side == 0 ? e.b : e.a;
+            ColliderRec* selfRec = resolve(selfId, side == 0 ? e.recA : e.recB);
+            ColliderRec* otherRec = resolve(otherId, side == 0 ? e.recB : e.recA);
+            if (!selfRec || !otherRec) continue;
+            Collider* self = selfRec->comp;
+            Collider* other = otherRec->comp;
+            // While no collider leaves the world the two pointers stay valid and a destroyed
+            // one only needs its mark read; after a departure they are looked up again.
+            uint64_t seen = departures;
+            auto alive = [&] {
+                if (departures == seen) return self->IsAlive() && other->IsAlive();
+                return LiveCollider(selfId) == self && LiveCollider(otherId) == other;
+            };
+            Rigidbody* selfBody =
+                selfRec->body && selfRec->body->comp->IsAlive() ? selfRec->body->comp : nullptr;
+            Node* selfNode = self->node();
+            // A child collider of a compound body also reports to the body's node.
+            Node* bodyNode = selfBody && selfBody->node() != selfNode ? selfBody->node() : nullptr;
+            Event::Type type = e.type;
+            if (e.trigger) {
+                auto call = [&](Component* c) {
+                    if (type == Event::Enter) c->OnTriggerEnter(other);
+                    if (type == Event::Stay) c->OnTriggerStay(other);
+                    if (type == Event::Exit) c->OnTriggerExit(other);
+                };
+                DeliverTo(selfNode, alive, call);
+                DeliverTo(bodyNode, alive, call);
+                continue;
+            }
+            Collision col;
+            col.collider = other;
+            col.rigidbody =
+                otherRec->body && otherRec->body->comp->IsAlive() ? otherRec->body->comp : nullptr;
+            col.node = other->node();
+            col.thisCollider = self;
+            col.relativeVelocity = side == 0 ? e.velB - e.velA : e.velA - e.velB;
+            col.contactCount = e.count;
+            for (int k = 0; k < e.count; ++k) {
+                col.contacts[k] = e.points[k];
+                if (side == 1) col.contacts[k].normal = -col.contacts[k].normal;
+            }
+            auto call = [&](Component* c) {
+                if (type == Event::Enter) c->OnCollisionEnter(col);
+                if (type == Event::Stay) c->OnCollisionStay(col);
+                if (type == Event::Exit) c->OnCollisionExit(col);
+            };
+            DeliverTo(selfNode, alive, call);
+            DeliverTo(bodyNode, alive, call);
+        }
+    }
+}
+
+// [SECTION] queries
+
+namespace {
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    uint32_t mask;
+    bool triggers;
+    ColliderRec* hit = nullptr;
+    btVector3 normal;
+
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        if (!(uint32_t(p->m_collisionFilterGroup) & mask)) return false;
+        auto* info = static_cast<const ObjInfo*>(
+            static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
+        return info && (triggers || info->kind != ObjKind::Trigger);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* query;
+    uint32_t mask;
+    std::vector<ColliderRec*>* out;
+
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        return (uint32_t(p->m_collisionFilterGroup) & mask) &&
+               static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer();
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
+        auto* c = const_cast<ColliderRec*>(LeafCollider(other));
+        if (c && c->attached && c->comp->IsAlive() && cp.getDistance() <= 1e-4f) out->push_back(c);
+        return 0;
+    }
+};
+
+}  // namespace
+
+btScalar RayCallback::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) {
+    auto* info = static_cast<const ObjInfo*>(r.m_collisionObject->getUserPointer());
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderRec* c = ColliderOfInfo(info, child);
+    if (!c || !c->comp->IsAlive()) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    hit = c;
+    normal = normalInWorld
+                 ? r.m_hitNormalLocal
+                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           RaycastHit& out, uint32_t layerMask, bool hitTriggers) {
+    Impl& im = *impl_;
+    im.Flush();
+    Vec3 dir = Vec3(direction.x, direction.y, 0).Normalized();
+    float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    if (dir.SqrLength() == 0 || !(length > 0)) return false;
+    btVector3 from(origin.x, origin.y, 0);
+    btVector3 to = from + ToBt(dir) * length;
+    RayCallback cb;
+    cb.mask = layerMask;
+    cb.triggers = hitTriggers;
+    im.world->rayTest(from, to, cb);
+    if (!cb.hit) return false;
+    out.point = Planar(from.lerp(to, cb.m_closestHitFraction));
+    out.normal = Planar(cb.normal).Normalized();
+    out.distance = cb.m_closestHitFraction * length;
+    out.collider = cb.hit->comp;
+    out.rigidbody = cb.hit->body ? cb.hit->body->comp : nullptr;
+    return true;
+}
+
+int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                                uint32_t layerMask) {
+    Impl& im = *impl_;
+    im.Flush();
+    out.clear();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject query;
+    query.setCollisionShape(&sphere);
+    query.setWorldTransform(PlaneTransform(center.x, center.y, 0));
+    im.queryHits.clear();
+    OverlapCallback cb;
+    cb.query = &query;
+    cb.mask = layerMask;
+    cb.out = &im.queryHits;
+    im.world->contactTest(&query, cb);
+    std::sort(im.queryHits.begin(), im.queryHits.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
+    im.queryHits.erase(std::unique(im.queryHits.begin(), im.queryHits.end()), im.queryHits.end());
+    for (ColliderRec* c : im.queryHits) out.push_back(c->comp);
+    return int(out.size());
+}
+
+// [SECTION] debug draw
+
+void PhysicsWorld::BuildDebugDraw() {
+    Impl& im = *impl_;
+    debug_.lines.clear();
+    debug_.jointAnchors.clear();
+    debug_.contacts.clear();
+    auto outline = [&](const ColliderRec& c, PhysicsDebugDraw::Kind kind) {
+        btTransform t = im.ShapeWorldTransform(c);
+        size_t n = c.outline.size();
+        for (size_t i = 0; i < n; ++i) {
+            Vec2 p = c.outline[i], q = c.outline[(i + 1) % n];
+            debug_.lines.push_back(
+                {Planar(t * btVector3(p.x, p.y, 0)), Planar(t * btVector3(q.x, q.y, 0)), kind});
+        }
+    };
+    using Kind = PhysicsDebugDraw::Kind;
+    for (BodyRec* b : im.syncOrder) {
+        Kind kind = b->kinematic          ? Kind::Kinematic
+                    : b->body->isActive() ? Kind::Dynamic
+                                          : Kind::Sleeping;
+        for (ColliderRec* c : b->solids) outline(*c, kind);
+        for (ColliderRec* c : b->triggers) outline(*c, Kind::Trigger);
+    }
+    for (ColliderRec* c : im.statics) outline(*c, c->trigger ? Kind::Trigger : Kind::Static);
+    for (auto& j : im.joints)
+        if (j->Built()) debug_.jointAnchors.push_back(JointWorldAnchor(j->comp));
+    for (int i = 0; i < im.dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            debug_.contacts.push_back(
+                {Planar((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f),
+                 Planar(p.m_normalWorldOnB).Normalized()});
+        }
+    }
+}
+
+// [SECTION] what the components call
+
+bool PhysicsWorld::EnsureBody(const Rigidbody* rb) {
+    BodyRec* b = rb->rec_;
+    if (!b) return false;
+    if (!b->inWorld || b->shapeDirty) impl_->Flush();
+    return b->inWorld;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody* rb, int what) {
+    BodyRec* b = rb->rec_;
+    if (!b || !b->built) return;  // read when the body is built
+    if (what & (kChangeKinematic | kChangeCenterOfMass))
+        impl_->RebuildBody(*b);
+    else
+        impl_->ApplyBodyProps(*b);
+    impl_->Flush();  // joints that waited for new frames
+}
+
+Vec3 PhysicsWorld::BodyVelocity(const Rigidbody* rb) const {
+    if (!const_cast<PhysicsWorld*>(this)->EnsureBody(rb)) return {};
+    return Planar(rb->rec_->body->getLinearVelocity());
+}
+
+void PhysicsWorld::SetBodyVelocity(Rigidbody* rb, const Vec3& v) {
+    if (!EnsureBody(rb) || rb->rec_->kinematic) return;
+    btRigidBody* body = rb->rec_->body.get();
+    body->setLinearVelocity(btVector3(v.x, v.y, 0) * body->getLinearFactor());
+    body->activate(true);
+}
+
+float PhysicsWorld::BodyAngularVelocity(const Rigidbody* rb) const {
+    if (!const_cast<PhysicsWorld*>(this)->EnsureBody(rb)) return 0;
+    return rb->rec_->body->getAngularVelocity().z();
+}
+
+void PhysicsWorld::SetBodyAngularVelocity(Rigidbody* rb, float w) {
+    if (!EnsureBody(rb) || rb->rec_->kinematic) return;
+    btRigidBody* body = rb->rec_->body.get();
+    body->setAngularVelocity(btVector3(0, 0, w) * body->getAngularFactor());
+    body->activate(true);
+}
+
+Vec3 PhysicsWorld::BodyPointVelocity(const Rigidbody* rb, const Vec3& p) const {
+    if (!const_cast<PhysicsWorld*>(this)->EnsureBody(rb)) return {};
+    btRigidBody* body = rb->rec_->body.get();
+    return Planar(
+        body->getVelocityInLocalPoint(btVector3(p.x, p.y, 0) - body->getCenterOfMassPosition()));
+}
+
+void PhysicsWorld::BodyPose(const Rigidbody* rb, Vec3& position, float& angleDeg) const {
+    if (!const_cast<PhysicsWorld*>(this)->EnsureBody(rb)) {
+        Node* n = rb->node();
+        position = n->Position();
+        position.z = 0;
+        angleDeg = ZAngleOf(n->Rotation()) * kRad2Deg;
+        return;
+    }
+    const BodyRec& b = *rb->rec_;
+    const btTransform& t = b.body->getWorldTransform();
+    float a = AngleOf(t);
+    Vec2 off = Rotate({b.com.x, b.com.y}, std::cos(a), std::sin(a));
+    position = {t.getOrigin().x() - off.x, t.getOrigin().y() - off.y, t.getOrigin().z()};
+    angleDeg = a * kRad2Deg;
+}
+
+Vec3 PhysicsWorld::BodyWorldCenterOfMass(const Rigidbody* rb) const {
+    if (!const_cast<PhysicsWorld*>(this)->EnsureBody(rb)) return rb->node()->Position();
+    return FromBt(rb->rec_->body->getCenterOfMassPosition());
+}
+
+void PhysicsWorld::TeleportBody(Rigidbody* rb, const Vec3* position, const Quat* rotation) {
+    Node* n = rb->node();
+    if (position) n->SetPosition({position->x, position->y, n->Position().z});
+    if (rotation) n->SetRotation(*rotation);
+    if (!EnsureBody(rb)) return;
+    Impl& im = *impl_;
+    BodyRec& b = *rb->rec_;
+    NodePlane np = ReadNode(n);
+    btTransform frame = im.BodyFrameFromNode(b, np);
+    btRigidBody* body = b.body.get();
+    body->setWorldTransform(frame);
+    body->setInterpolationWorldTransform(frame);
+    if (!b.kinematic) body->activate(true);
+    im.world->updateSingleAabb(body);
+    ReadRest(b, n, np.angle);
+    b.nodeZ = np.z;
+    b.syncedVersion = n->TransformVersion();
+    for (ColliderRec* t : b.triggers) {
+        t->object->setWorldTransform(frame * t->local);
+        im.world->updateSingleAabb(t->object.get());
+    }
+}
+
+void PhysicsWorld::BodyForce(Rigidbody* rb, const Vec3& force, const Vec3* point, ForceMode mode) {
+    if (!EnsureBody(rb) || rb->rec_->kinematic) return;
+    btRigidBody* body = rb->rec_->body.get();
+    btVector3 f(force.x, force.y, 0);
+    float mass = std::max(1e-4f, rb->Mass());
+    btVector3 rel = point ? btVector3(point->x, point->y, 0) - body->getCenterOfMassPosition()
+                          : btVector3(0, 0, 0);
+    switch (mode) {
+        case ForceMode::Acceleration:
+            f *= mass;
+            [[fallthrough]];
+        case ForceMode::Force:
+            point ? body->applyForce(f, rel) : body->applyCentralForce(f);
+            break;
+        case ForceMode::VelocityChange:
+            f *= mass;
+            [[fallthrough]];
+        case ForceMode::Impulse:
+            point ? body->applyImpulse(f, rel) : body->applyCentralImpulse(f);
+            break;
+        default:
+            log::Error(
+                Str("AddForce on node ", rb->node()->Name(), ": unknown force mode ", int(mode)));
+            return;
+    }
+    body->activate(true);
+}
+
+void PhysicsWorld::BodyTorque(Rigidbody* rb, float tz, ForceMode mode) {
+    if (!EnsureBody(rb) || rb->rec_->kinematic) return;
+    btRigidBody* body = rb->rec_->body.get();
+    float invI = body->getInvInertiaDiagLocal().z();
+    float inertia = invI > 0 ? 1.0f / invI : 0.0f;
+    switch (mode) {
+        case ForceMode::Acceleration:
+            tz *= inertia;
+            [[fallthrough]];
+        case ForceMode::Force:
+            body->applyTorque({0, 0, tz});
+            break;
+        case ForceMode::VelocityChange:
+            tz *= inertia;
+            [[fallthrough]];
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse({0, 0, tz});
+            break;
+        default:
+            log::Error(
+                Str("AddTorque on node ", rb->node()->Name(), ": unknown force mode ", int(mode)));
+            return;
+    }
+    body->activate(true);
+}
+
+void PhysicsWorld::SleepBody(Rigidbody* rb) {
+    if (!EnsureBody(rb) || rb->rec_->kinematic) return;
+    btRigidBody* body = rb->rec_->body.get();
+    body->setLinearVelocity({0, 0, 0});
+    body->setAngularVelocity({0, 0, 0});
+    body->setActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::WakeBody(Rigidbody* rb) {
+    if (!EnsureBody(rb) || rb->rec_->kinematic) return;
+    rb->rec_->body->activate(true);
+}
+
+bool PhysicsWorld::BodySleeping(const Rigidbody* rb) const {
+    if (!const_cast<PhysicsWorld*>(this)->EnsureBody(rb) || rb->rec_->kinematic) return false;
+    return rb->rec_->body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c, bool shape) {
+    ColliderRec* rec = c->rec_;
+    if (!rec || !rec->attached) return;  // read when it is placed
+    if (shape) {
+        impl_->Detach(*rec);
+        impl_->Flush();
+        return;
+    }
+    // Contacts read friction and bounciness from the components; only the defaults of the
+    // Bullet objects are kept in step here.
+    if (rec->object) {
+        rec->object->setFriction(c->Friction());
+        rec->object->setRestitution(c->Bounciness());
+    }
+}
+
+Bounds PhysicsWorld::ColliderBounds(const Collider* c) const {
+    Impl& im = *impl_;
+    ColliderRec* rec = c->rec_;
+    if (rec && !rec->attached) im.Flush();
+    btTransform t;
+    const btCollisionShape* shape = nullptr;
+    ColliderRec tmp;
+    if (rec && rec->attached && (rec->object || (rec->body && !rec->body->shapeDirty))) {
+        t = im.ShapeWorldTransform(*rec);
+        shape = rec->shape.get();
+    } else {
+        tmp.comp = const_cast<Collider*>(c);
+        tmp.node = c->node();
+        tmp.shape = MakeShape(*c, c->node()->LossyScale(), tmp);
+        t = im.StaticTransform(tmp);
+        shape = tmp.shape.get();
+    }
+    btVector3 lo, hi;
+    shape->getAabb(t, lo, hi);
+    return {FromBt((lo + hi) * 0.5f), FromBt((hi - lo) * 0.5f)};
+}
+
+Rigidbody* PhysicsWorld::ColliderBody(const Collider* c) const {
+    ColliderRec* rec = c->rec_;
+    if (rec && !rec->attached) impl_->Flush();
+    return rec && rec->body ? rec->body->comp : nullptr;
+}
+
+void PhysicsWorld::RebuildJoint(Joint* j) {
+    JointRec* rec = j->rec_;
+    if (!rec) return;
+    impl_->DetachJointFrom(*rec);
+    rec->made = false;
+    rec->dead = false;
+    rec->toWorld = j->ConnectedBody() == nullptr;
+    impl_->Flush();
+}
+
+void PhysicsWorld::JointSettingsChanged(Joint* j) {
+    JointRec* rec = j->rec_;
+    if (rec && rec->hinge && rec->pivot) impl_->ApplyHingeSettings(*rec);
+}
+
+float PhysicsWorld::HingeAngle(const HingeJoint* j) const {
+    JointRec* rec = j->rec_;
+    return rec ? impl_->HingeAngleDeg(*rec) : 0.0f;
+}
+
+float PhysicsWorld::HingeVelocity(const HingeJoint* j) const {
+    JointRec* rec = j->rec_;
+    return rec ? impl_->HingeVelocityDeg(*rec) : 0.0f;
+}
+
+Vec3 PhysicsWorld::JointForce(const Joint* j) const {
+    return j->rec_ ? j->rec_->lastForce : Vec3{};
+}
+
+Vec3 PhysicsWorld::JointTorque(const Joint* j) const {
+    return j->rec_ ? j->rec_->lastTorque : Vec3{};
+}
+
+Vec3 PhysicsWorld::JointWorldAnchor(const Joint* j) const {
+    Vec3 p = j->node()->TransformPoint(j->Anchor());
+    JointRec* rec = j->rec_;
+    if (rec && rec->Built()) {
+        btTypedConstraint* c = rec->Main();
+        const btTransform& frameA =
+            rec->fixed ? rec->fixed->getFrameOffsetA() : rec->pivot->getFrameOffsetA();
+        p = Planar(c->getRigidBodyA().getWorldTransform() * frameA.getOrigin());
+    }
+    return p;
+}
+
+}  // namespace eng
