@@ -25,6 +25,17 @@ using namespace eng;
 
 namespace {
 
+// SDL's video subsystem stays up for the whole program: its X11 and D-Bus libraries keep their
+// one-time allocations reachable until exit, so the sanitizer build's leak check reports only
+// ours. Each Window still starts and stops its own reference to the subsystem.
+class KeepVideo : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+const auto* const g_keepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
+
 struct Launcher : Component {
     int launches = 0;
     void Launch() { ++launches; }
@@ -217,6 +228,13 @@ TEST_P(WindowTest, KeysAndThePauseNotificationReachTheGame) {
         [&](const std::string& k, bool down) { keys.push_back(k + (down ? " down" : " up")); });
     std::vector<bool> pauses;
     auto pauseSub = input::AppPause().Subscribe([&](bool p) { pauses.push_back(p); });
+
+    // The X server sends focus events of its own as the window maps: start from a known
+    // focused state so that only the injected events below count.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(2);
+    pauses.clear();
+    keys.clear();
 
     bool overlay = debug::Visible();
     PushKey(SDLK_SPACE, true);
