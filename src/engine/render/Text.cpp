@@ -24,9 +24,20 @@ struct FontKey {
     }
 };
 
+// Open fonts, closed when the program ends (the leak checker runs after static teardown).
+struct FontTable {
+    std::map<FontKey, TTF_Font*> fonts;
+    ~FontTable() {
+        for (auto& [k, f] : fonts)
+            if (f) TTF_CloseFont(f);
+        fonts.clear();
+        if (TTF_WasInit()) TTF_Quit();
+    }
+};
+
 std::map<FontKey, TTF_Font*>& Fonts() {
-    static std::map<FontKey, TTF_Font*> fonts;
-    return fonts;
+    static FontTable table;
+    return table.fonts;
 }
 
 bool EnsureTtf() {

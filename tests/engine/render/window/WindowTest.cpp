@@ -36,6 +36,16 @@ class KeepVideo : public ::testing::Environment {
 };
 const auto* const g_keepVideo = ::testing::AddGlobalTestEnvironment(new KeepVideo);
 
+}  // namespace
+
+// libdbus keeps one buffer from SDL's screensaver set-up that it never frees; nothing else is
+// excused from the leak check.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
 struct Launcher : Component {
     int launches = 0;
     void Launch() { ++launches; }
