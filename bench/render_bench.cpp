@@ -185,6 +185,11 @@ void BM_WindowFrameRate(benchmark::State& state) {
         return;
     }
     window->Install(engine);
+    for (int i = 0; i < 10; ++i) {  // textures made, caches warm
+        window->PumpEvents();
+        engine.StepFrame(1.0 / 60.0);
+        window->Pace();
+    }
     int frames = 0;
     Uint64 start = SDL_GetPerformanceCounter();
     for (auto _ : state) {

@@ -23,22 +23,29 @@ void Camera::OnDisable() {
     std::erase(EnabledCameras(), this);
 }
 
-std::vector<Camera*> Camera::AllInDrawOrder() {
-    std::vector<Camera*> out;
+void Camera::CollectInDrawOrder(std::vector<Camera*>& out) {
+    out.clear();
     for (Camera* c : EnabledCameras())
         if (c->IsAlive() && c->IsActiveAndEnabled()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+std::vector<Camera*> Camera::AllInDrawOrder() {
+    std::vector<Camera*> out;
+    CollectInDrawOrder(out);
     return out;
 }
 
 Camera* Camera::Main() {
-    Camera* first = nullptr;
-    for (Camera* c : AllInDrawOrder()) {
-        if (c->main) return c;
-        if (!first && !c->IsInterface()) first = c;
+    // The marked camera that draws first, else the first world camera; ties keep enable order.
+    Camera *marked = nullptr, *first = nullptr;
+    for (Camera* c : EnabledCameras()) {
+        if (!c->IsAlive() || !c->IsActiveAndEnabled()) continue;
+        if (c->main && (!marked || c->depth < marked->depth)) marked = c;
+        if (!c->IsInterface() && (!first || c->depth < first->depth)) first = c;
     }
-    return first;
+    return marked ? marked : first;
 }
 
 Camera* Camera::InterfaceFor(int layer) {

@@ -57,6 +57,8 @@ class Camera : public Component {
 
     /// Enabled cameras in drawing order (depth, then the order they were enabled).
     static std::vector<Camera*> AllInDrawOrder();
+    /// The same into `out` (kept by the caller, so a steady frame allocates nothing).
+    static void CollectInDrawOrder(std::vector<Camera*>& out);
     /// The camera marked `main`, else the first enabled world camera in drawing order.
     static Camera* Main();
     /// The first enabled interface camera whose mask has this layer (nullptr when none).

@@ -140,7 +140,8 @@ void Renderer::Render(Node* root) {
     screen::SetSize(backend_.Width(), backend_.Height());
     draws_.Collect(root);
     itemsDrawn_ = 0;
-    std::vector<Camera*> cameras = Camera::AllInDrawOrder();
+    Camera::CollectInDrawOrder(cameras_);
+    const std::vector<Camera*>& cameras = cameras_;
     if (cameras.empty() || cameras.front()->clearFlags != Camera::ClearFlags::SolidColor)
         backend_.Clear(Color::Black());
     const CameraView* mainView = nullptr;

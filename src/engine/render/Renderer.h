@@ -52,6 +52,7 @@ class Renderer {
     RenderBackend& backend_;
     SceneDraws draws_;
     std::vector<int> order_;
+    std::vector<Camera*> cameras_;
     std::vector<float> keys_;
     std::vector<Vertex> verts_;
     std::vector<int> indices_;
