@@ -8,13 +8,27 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/PrefPath.h"
 #include "engine/ui/UiModule.h"
+#include "hazards/HazardComponents.h"
+#include "menus/MenuComponents.h"
 #include "profile/Func.h"
+#include "progression/ProgressionComponents.h"
+#include "ragdoll/RagdollComponents.h"
+#include "run/RunComponents.h"
+#include "services/ServiceComponents.h"
+#include "vehicles/VehicleComponents.h"
 
 void RegisterAllComponents() {
     eng::RegisterPhysicsComponents();
     eng::RegisterAudioComponents();
     eng::RegisterUiComponents();  // and the render components it builds on
     RegisterProfileComponents();
+    RegisterRagdollComponents();
+    RegisterVehicleComponents();
+    RegisterHazardComponents();
+    RegisterRunComponents();
+    RegisterProgressionComponents();
+    RegisterMenuComponents();
+    RegisterServiceComponents();
 }
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {

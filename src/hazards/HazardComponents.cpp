@@ -2,8 +2,11 @@
 
 #include "engine/core/Registry.h"
 #include "hazards/Ground.h"
+#include "hazards/Map.h"
 #include "hazards/ParticleElement.h"
 #include "hazards/ParticlesManager.h"
+#include "run/Prop.h"
+#include "run/PropHolder.h"
 
 void RegisterHazardComponents() {
     eng::Register<Ground>("Ground")
@@ -34,4 +37,17 @@ void RegisterHazardComponents() {
 
     // The registry itself is static: nothing to author.
     eng::Register<ParticlesManager>("ParticlesManager");
+
+    eng::Register<Map>("Map")
+        .Field("ID", &Map::ID)
+        .Field("PropPlaceholders", &Map::PropPlaceholders)
+        .Field("_CameraPropPosi", &Map::_CameraPropPosi)
+        .Field("_CameraPropOrthoSize", &Map::_CameraPropOrthoSize)
+        .Field("_ZoonBornQuadBG", &Map::_ZoonBornQuadBG)
+        .Field("_PropPrefabs", &Map::_PropPrefabs)
+        .Field("_ListTranForm", &Map::_ListTranForm)
+        .Field("_AllProp", &Map::_AllProp)
+        .Field("_PosiCenterToCreateBG", &Map::_PosiCenterToCreateBG)
+        .Method("Spawner", &Map::Spawner)
+        .Method("MapReset", &Map::MapReset);
 }

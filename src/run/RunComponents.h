@@ -1,4 +1,5 @@
-// Registers the run's components (the run controller) with the component registry.
+// Registers the run's components (run controller, launch gauge, camera follow, props and prop
+// places) with the component registry.
 #pragma once
 
 /// Safe to call twice.

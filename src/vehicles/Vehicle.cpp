@@ -9,3 +9,14 @@ void Vehicle::Start() {
         part->_vehicle = this;
     }
 }
+
+void Vehicle::AddForce(float amount) {
+    _IsStart = true;
+    _amount = amount;
+    for (auto& part : _AllPart) {
+        if (!part) continue;
+        eng::Rigidbody* body =
+            part->_rigidbody ? part->_rigidbody.get() : part->GetComponent<eng::Rigidbody>();
+        if (body) body->SetKinematic(false);
+    }
+}

@@ -10,7 +10,11 @@ void RegisterVehicleComponents() {
     if (!eng::ComponentRegistry::Instance().Find("GroundCheck")) RegisterRagdollComponents();
     eng::Register<Vehicle>("Vehicle")
         .Field("ID", &Vehicle::ID)
-        .Field("_AllPart", &Vehicle::_AllPart);
+        .Field("_AllPart", &Vehicle::_AllPart)
+        .Field("_amount", &Vehicle::_amount)
+        .Field("_TotalBreak", &Vehicle::_TotalBreak)
+        .Field("_IsStart", &Vehicle::_IsStart)
+        .Field("_IsUseHolderFoot", &Vehicle::_IsUseHolderFoot);
     eng::Register<VehiclePart>("VehiclePart")
         .Inherit<GroundCheck>()
         .Field("_rigidbody", &VehiclePart::_rigidbody)

@@ -1,0 +1,49 @@
+// Map: the component on the root of a map template. It carries the map's catalogue id and the
+// view values the run reads (prop-placement camera, backdrop centre and zone), lists the map's
+// prop places, and between runs puts the map's own movable props back where they were authored.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+class Prop;
+class PropHolder;
+
+class Map : public eng::Component {
+  public:
+    /// Catalogue id of the map (Data/Map); its best score is kept under it.
+    int ID = 0;
+    /// Prop places found on the direct children of the map root; filled by PropPlace().
+    std::vector<eng::Ref<PropHolder>> PropPlaceholders;
+    /// Camera position (world units) of the prop-placement overview.
+    eng::Vec3 _CameraPropPosi;
+    /// Orthographic size (half the view height, world units) of that overview.
+    float _CameraPropOrthoSize = 8;
+    /// Size of the backdrop rectangle, world units: x the width, y the height (z unused).
+    eng::Vec3 _ZoonBornQuadBG{60, 30, 0};
+    /// Templates of the map's own movable props.
+    std::vector<eng::Ref<Prop>> _PropPrefabs;
+    /// One placement per template, same index: where copy i stands (local position and
+    /// rotation under the map root).
+    std::vector<eng::Ref<eng::Node>> _ListTranForm;
+    /// The live prop copies of the map, in creation order.
+    std::vector<eng::Ref<Prop>> _AllProp;
+    /// Centre of the backdrop rectangle; none uses the map root.
+    eng::Ref<eng::Node> _PosiCenterToCreateBG;
+
+    /// Appends the prop places of the direct children (in order) to PropPlaceholders and
+    /// returns it. Read it once per map copy: a second read appends the places again.
+    const std::vector<eng::Ref<PropHolder>>& PropPlace();
+    /// Starts the map's spawners at the launch. No map component drops bodies yet, so the
+    /// launch starts nothing extra.
+    void Spawner();
+    /// Restores the map between runs: its own props are replaced by fresh copies at their
+    /// authored placements.
+    void MapReset();
+
+    /// Collects the authored props among the direct children.
+    void Awake() override;
+};

@@ -1,0 +1,91 @@
+#include "menus/GameLanguage.h"
+
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "profile/Func.h"
+
+std::unique_ptr<GameLanguage::GameTexts> GameLanguage::_gameTexts;
+
+namespace {
+std::string Lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+std::string GameLanguage::GameTexts::getText(const std::string& name) const {
+    if (name.empty()) return "";
+    std::string key = Lower(name);
+    for (const GameText& t : values)
+        if (Lower(t.name) == key) return t.text;
+    eng::log::Error(eng::Str("Error text at nameID=", name));
+    return "";
+}
+
+std::string GameLanguage::GameTexts::getFont(const std::string& name) const {
+    std::string key = Lower(name);
+    for (const GameText& t : values)
+        if (Lower(t.name) == key) return t.font;
+    eng::log::Error(eng::Str("Error FONT at nameID=", name));
+    return "";
+}
+
+const GameLanguage::GameTexts& GameLanguage::gameTexts() {
+    if (!_gameTexts) {
+        std::string language = Func::_instance ? Func::_instance->Language() : "English";
+        _gameTexts = std::make_unique<GameTexts>(loadLanguage(language));
+    }
+    return *_gameTexts;
+}
+
+std::string GameLanguage::getText(const std::string& nameID) {
+    return gameTexts().getText(nameID);
+}
+
+void GameLanguage::Forget() {
+    _gameTexts.reset();
+}
+
+std::string GameLanguage::loadLanguageFile(const std::string& language) {
+    for (const std::string& path : {languageFolder + Lower(language), languageFolder + language}) {
+        // Asked first so that the expected miss of the lower-case name is not logged.
+        if (eng::resources::FindFile(path).empty()) continue;
+        if (auto text = eng::resources::LoadText(path)) return *text;
+    }
+    return "";
+}
+
+GameLanguage::GameTexts GameLanguage::loadLanguage(const std::string& language) {
+    std::string content = loadLanguageFile(language);
+    if (content.empty()) {
+        if (language != "English")
+            eng::log::Info(eng::Str("language ", language, " has no texts; using English"));
+        content = loadLanguageFile("English");
+    }
+    return Parse(content);
+}
+
+GameLanguage::GameTexts GameLanguage::Parse(const std::string& content) {
+    GameTexts out;
+    size_t start = 0;
+    while (start <= content.size()) {
+        size_t end = content.find('\n', start);
+        std::string line =
+            content.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        start = end == std::string::npos ? content.size() + 1 : end + 1;
+        size_t bar = line.find('|');
+        if (bar == std::string::npos) continue;
+        std::string key = line.substr(0, bar);
+        size_t next = line.find('|', bar + 1);
+        std::string text =
+            line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+        if (key.empty() || text.empty()) continue;
+        for (size_t p = text.find("\\n"); p != std::string::npos; p = text.find("\\n", p + 1))
+            text.replace(p, 2, "\n");
+        // The first occurrence of a key wins: lookups walk in file order.
+        out.values.push_back({"", std::move(key), std::move(text)});
+    }
+    return out;
+}

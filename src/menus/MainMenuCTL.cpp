@@ -1,0 +1,254 @@
+#include "menus/MainMenuCTL.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
+#include "menus/EffectCoin.h"
+#include "profile/Func.h"
+#include "run/GamePlayCTL.h"
+#include "services/BridgeController.h"
+
+MainMenuCTL* MainMenuCTL::_instance = nullptr;
+
+namespace {
+constexpr long long kMaxCoin = 9999999;
+
+void Show(const eng::Ref<eng::Node>& node, bool active) {
+    if (node) node->SetActive(active);
+}
+}  // namespace
+
+void MainMenuCTL::Awake() {
+    _instance = this;
+}
+
+void MainMenuCTL::Start() {
+    eng::Engine::Get().time.timeScale = 1;
+    SetCoin(0, 0);
+    BridgeController::LoadNative(0);
+}
+
+void MainMenuCTL::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+// [SECTION] sound and coins
+
+void MainMenuCTL::ClickButton() {
+    if (_AudioClick && Func::_instance && Func::_instance->Sound() == 1.0f) _AudioClick->Play();
+}
+
+void MainMenuCTL::SetCoin(int coin, float delay) {
+    if (!Func::_instance) {
+        eng::log::Error(eng::Str("coins: no profile, ", -coin, " coins not credited"));
+        return;
+    }
+    Func& profile = *Func::_instance;
+    int before = int(profile.Coin());
+    // In double: a balance near the cap plus a large gain must not wrap.
+    double after = double(profile.Coin()) - double(coin);
+    if (after < 0 || after > double(kMaxCoin)) {
+        profile.Coin(after < 0 ? 0.0f : float(kMaxCoin));
+        return;
+    }
+    profile.Coin(float(after));
+    StartRoutine(_AnimCoin(coin, before, delay));
+}
+
+eng::Routine MainMenuCTL::_AnimCoin(int Coin, int coinhientai, float delay) {
+    co_await eng::WaitRealSeconds(delay);
+    float remaining = 0.5f;
+    int step = std::abs(Coin) > 10 ? std::abs(Coin) / 10 : 1;
+    long long shown = coinhientai;
+    long long target = (long long)coinhientai - Coin;
+    // Small amounts step by one and stop at the new balance instead of running past it.
+    while (remaining > 0 && Coin != 0 && shown != target) {
+        co_await eng::WaitRealSeconds(0.05f);
+        shown += Coin < 0 ? step : -step;
+        if ((Coin < 0 && shown > target) || (Coin > 0 && shown < target)) shown = target;
+        WriteBalance(shown);
+        remaining -= 0.05f;
+    }
+    WriteBalance(Func::_instance ? (long long)Func::_instance->Coin() : shown);
+}
+
+void MainMenuCTL::WriteBalance(long long value) {
+    std::string text = std::to_string(value);
+    for (auto& label : _LabelListCoin)
+        if (label) label->text = text;
+}
+
+void MainMenuCTL::ShowPnlCoin(int textCoin) {
+    StartRoutine(_showPnlCoin(textCoin));
+}
+
+eng::Routine MainMenuCTL::_showPnlCoin(int Coin) {
+    Show(_PnlCoin, true);
+    eng::TweenScale* pulse = nullptr;
+    if (_TxtNumCoin) {
+        _TxtNumCoin->node()->SetActive(true);
+        _TxtNumCoin->text = "+0";
+        pulse = _TxtNumCoin->GetComponent<eng::TweenScale>();
+        if (pulse) pulse->ResetToBeginning();
+    }
+    eng::Ref<eng::TweenScale> pulseRef = pulse;
+    int figure = 0;
+    float remaining = 1;
+    int step = std::abs(Coin) > 10 ? std::abs(Coin) / 10 : 1;
+    // Halved steps less one; amounts of 20 or fewer would not move, so they step by one.
+    int perStep = std::max(1, step / 2 - 1);
+    while (remaining > 0 && Coin != 0) {
+        co_await eng::WaitRealSeconds(0.05f);
+        figure += Coin > 0 ? perStep : -perStep;
+        if ((Coin > 0 && figure > Coin) || (Coin < 0 && figure < Coin)) figure = Coin;
+        if (_TxtNumCoin) _TxtNumCoin->text = "+" + std::to_string(figure);
+        remaining -= 0.05f;
+    }
+    if (pulseRef) pulseRef->PlayForward();
+    if (_TxtNumCoin) _TxtNumCoin->text = "+" + std::to_string(Coin);
+    co_await eng::WaitRealSeconds(1.5f);
+    if (_TxtNumCoin) _TxtNumCoin->node()->SetActive(false);
+
+    eng::Random& random = eng::Engine::Get().random;
+    std::vector<eng::Ref<EffectCoin>> coins;
+    for (int i = 0; i < 5; ++i) {
+        EffectCoin* coin = TakeCoin();
+        if (!coin) break;
+        float x = random.Range(-0.5f, 0.5f), y = random.Range(-0.5f, 0.5f);
+        coin->node()->SetPosition({x, y, 0});
+        coin->node()->SetLocalScale({1, 1, 1});
+        coins.push_back(coin);
+        co_await eng::WaitRealSeconds(0.01f);
+    }
+    eng::Vec3 dest = _tranSpriteCoin ? _tranSpriteCoin->LocalPosition() : eng::Vec3{};
+    for (auto& coin : coins) {
+        co_await eng::WaitRealSeconds(0.05f);
+        if (coin) coin->OnStart(dest, 1, 200);
+    }
+    co_await eng::WaitRealSeconds(1.5f);
+    Show(_PnlCoin, false);
+}
+
+EffectCoin* MainMenuCTL::TakeCoin() {
+    for (auto& coin : _ListEffectCoin) {
+        if (coin && !coin->node()->ActiveSelf()) {
+            coin->node()->SetActive(true);
+            return coin.get();
+        }
+    }
+    if (!_EffectCoinPrefabs) {
+        eng::log::Error("coins: no flying coin template");
+        return nullptr;
+    }
+    eng::Node* copy =
+        eng::Engine::Get().Instantiate(_EffectCoinPrefabs->node(), _ParentSinhCoinEffect.get());
+    EffectCoin* coin = copy->GetComponent<EffectCoin>();
+    if (coin) _ListEffectCoin.push_back(coin);
+    return coin;
+}
+
+void MainMenuCTL::StartAnimCoin(eng::Vec2 PosiStart, bool havezone, eng::Vec2 Zone) {
+    StartRoutine(SpawnEffectCoin(PosiStart, havezone, Zone));
+}
+
+eng::Routine MainMenuCTL::SpawnEffectCoin(eng::Vec2 PosiStart, bool /*havezone*/,
+                                          eng::Vec2 /*Zone*/) {
+    eng::Engine& engine = eng::Engine::Get();
+    for (int i = 0; i < 5; ++i) {
+        EffectCoin* coin = TakeCoin();
+        if (coin) {
+            coin->node()->SetPosition({PosiStart.x, PosiStart.y, 0});
+            coin->node()->SetLocalScale({0.7f, 0.7f, 0});
+            eng::Vec3 dest = _tranSpriteCoin ? _tranSpriteCoin->LocalPosition() : eng::Vec3{};
+            coin->OnStart(dest, 1, engine.random.Range(-200.0f, 200.0f));
+        }
+        // Scaled back by the time scale: 0.1 s of real time whatever the slow motion.
+        co_await eng::WaitSeconds(engine.time.timeScale * 0.1f);
+    }
+}
+
+// [SECTION] adverts
+
+void MainMenuCTL::InterAds(bool isNext, Callback onClosed) {
+    eng::Ref<MainMenuCTL> self = this;
+    BridgeController::ShowIntersitialAd(isNext, [self, onClosed] {
+        if (self) Show(self->_PnlPause, false);
+        eng::Engine::Get().time.timeScale = 1;
+        if (onClosed) onClosed();
+    });
+}
+
+void MainMenuCTL::RewardAds(Callback onRewarded, Callback onClosed) {
+    eng::Ref<MainMenuCTL> self = this;
+    BridgeController::ShowRewardedAd(
+        [self, onRewarded, onClosed] {
+            if (self) Show(self->_PnlPause, false);
+            eng::Engine::Get().time.timeScale = 1;
+            if (onRewarded) onRewarded();
+            if (onClosed) onClosed();
+        },
+        nullptr);
+}
+
+// [SECTION] panels and tweens
+
+void MainMenuCTL::ActivePnlRate(bool active) {
+    Show(_Pnlrate, active);
+    if (active) PlayTween(_AnimRate);
+    bool rewarded = BridgeController::IsRewardRateGame();
+    Show(_TxtRate, rewarded);
+    Show(_TxtLikeus, !rewarded);
+}
+
+void MainMenuCTL::PlayTween(const std::vector<eng::Ref<eng::Node>>& ListTween) {
+    for (const auto& object : ListTween) {
+        if (!object) continue;
+        for (eng::Tweener* tween : object->GetComponents<eng::Tweener>()) {
+            if (auto* move = dynamic_cast<eng::TweenPosition*>(tween))
+                object->SetLocalPosition(move->from);
+            else if (auto* scale = dynamic_cast<eng::TweenScale*>(tween))
+                object->SetLocalScale(scale->from);
+            tween->ResetToBeginning();
+            tween->PlayForward();
+        }
+    }
+}
+
+void MainMenuCTL::PlayTweenEndGame() {
+    PlayTween(_AllTweenEndGamePlay);
+}
+
+void MainMenuCTL::PlayTweenShop(int shop) {
+    switch (shop) {
+        case 1:
+            PlayTween(_AllTweenVehicleShop);
+            break;
+        case 2:
+            PlayTween(_AllTweenStickShop);
+            break;
+        case 3:
+            PlayTween(_AllTweenPropShop);
+            break;
+        default:
+            break;
+    }
+}
+
+void MainMenuCTL::ShowGamePlay() {
+    Show(_PnlGamePlay, true);
+    Show(_PnlUiGamePlay, true);
+    Show(_PnlSelectStage, false);
+    Show(_PnlAnimShowMainMenu, false);
+    Show(_PnlMainMenu, false);
+    PlayTween(_AnimGamePlay);
+    if (GamePlayCTL::_instance) GamePlayCTL::_instance->StartGame();
+    ClickButton();
+    BridgeController::LoadNative(1);
+}

@@ -1,0 +1,22 @@
+#include "run/PropHolder.h"
+
+#include "engine/core/Engine.h"
+#include "run/Prop.h"
+
+void PropHolder::GetProp(Prop* prop) {
+    _PropPrefabs = prop;
+    Reset(false);
+}
+
+void PropHolder::Reset(bool IsDesTroy) {
+    eng::Engine& engine = eng::Engine::Get();
+    if (_PropCurrent) engine.Destroy(_PropCurrent->node());
+    _PropCurrent = nullptr;
+    if (!_PropPrefabs || IsDesTroy) return;
+    // Places are direct children of the map, so their local position is where the prop
+    // stands in the map's own frame; the copy is created there and then joins the map.
+    eng::Node* copy =
+        engine.Instantiate(_PropPrefabs->node(), node()->LocalPosition(), eng::Quat::Identity());
+    copy->SetParent(node()->Parent(), true);
+    _PropCurrent = copy->GetComponent<Prop>();
+}
