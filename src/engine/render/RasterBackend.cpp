@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -36,15 +37,22 @@ inline uint32_t ApplyTint(uint32_t s, const Tint& t) {
 }
 
 // Kept out of line: inlined into the polygon loop it loses its registers to the setup code.
-template <bool kWhite, bool kOpaqueTint>
+// kRow: an upright row already cut to the texels it covers, so `tex` is that texel row and no
+// coordinate needs clamping.
+template <bool kWhite, bool kOpaqueTint, bool kRow>
 [[gnu::noinline]] void SpanTextured(uint32_t* dst, int n, const uint32_t* tex, int tw, int th,
                                     int32_t u, int32_t v, int32_t du, int32_t dv, const Tint& t) {
     const int maxX = tw - 1, maxY = th - 1;
     auto fetch = [&](int32_t uu, int32_t vv) {
-        int tx = uu >> 16, ty = vv >> 16;
-        tx = tx < 0 ? 0 : (tx > maxX ? maxX : tx);
-        ty = ty < 0 ? 0 : (ty > maxY ? maxY : ty);
-        return tex[ty * tw + tx];
+        if constexpr (kRow) {
+            (void)vv;
+            return tex[uu >> 16];
+        } else {
+            int tx = uu >> 16, ty = vv >> 16;
+            tx = tx < 0 ? 0 : (tx > maxX ? maxX : tx);
+            ty = ty < 0 ? 0 : (ty > maxY ? maxY : ty);
+            return tex[ty * tw + tx];
+        }
     };
     auto one = [&](uint32_t s, uint32_t& d) {
         uint32_t a = s >> 24;
@@ -83,17 +91,23 @@ template <bool kWhite, bool kOpaqueTint>
 }
 
 // A white picture (text, particle discs) tinted by one colour: only the alpha is read.
-template <bool kOpaqueTint>
+template <bool kOpaqueTint, bool kRow>
 [[gnu::noinline]] void SpanMask(uint32_t* dst, int n, const uint32_t* tex, int tw, int th,
                                 int32_t u, int32_t v, int32_t du, int32_t dv, uint32_t color,
                                 uint32_t tintA) {
     const int maxX = tw - 1, maxY = th - 1;
     const uint32_t srb = color & 0xFF00FFu, sg = color & 0x00FF00u;
     for (int i = 0; i < n; ++i, u += du, v += dv) {
-        int tx = u >> 16, ty = v >> 16;
-        tx = tx < 0 ? 0 : (tx > maxX ? maxX : tx);
-        ty = ty < 0 ? 0 : (ty > maxY ? maxY : ty);
-        uint32_t a = tex[ty * tw + tx] >> 24;
+        uint32_t texel;
+        if constexpr (kRow) {
+            texel = tex[u >> 16];
+        } else {
+            int tx = u >> 16, ty = v >> 16;
+            tx = tx < 0 ? 0 : (tx > maxX ? maxX : tx);
+            ty = ty < 0 ? 0 : (ty > maxY ? maxY : ty);
+            texel = tex[ty * tw + tx];
+        }
+        uint32_t a = texel >> 24;
         if constexpr (!kOpaqueTint) a = (a * tintA) >> 8;
         if (a == 0) continue;
         if (a == 255) {
@@ -376,7 +390,8 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
         int32_t u = int32_t((u0 + dudx * xc + dudy * ycc) * 65536.0f);
         int32_t v = int32_t((vv0 + dvdx * xc + dvdy * ycc) * 65536.0f);
         const uint32_t* tp = tex->pixels.data();
-        if (dv == 0 && du > 0 && tex->w <= 65535) {
+        bool upright = dv == 0 && du > 0;
+        if (upright) {
             // An unrotated row of the picture: skip its clear margins (round sprites' corners,
             // the space around glyphs) without fetching them.
             int ty = std::clamp(v >> 16, 0, tex->h - 1);
@@ -391,20 +406,34 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
             row += lo;
             u += int32_t(lo) * du;
             n = int(hi - lo);
+            tp += size_t(ty) * size_t(tex->w);
         }
+        const int tw = tex->w, th = tex->h;
+        auto span = [&](auto white, auto opaque) {
+            constexpr bool kW = decltype(white)::value, kO = decltype(opaque)::value;
+            if (upright)
+                SpanTextured<kW, kO, true>(row, n, tp, tw, th, u, v, du, dv, tint);
+            else
+                SpanTextured<kW, kO, false>(row, n, tp, tw, th, u, v, du, dv, tint);
+        };
+        using T = std::true_type;
+        using F = std::false_type;
         if (tex->mask && !tint.white) {
             if (tint.opaque)
-                SpanMask<true>(row, n, tp, tex->w, tex->h, u, v, du, dv, flat, tint.a);
+                upright ? SpanMask<true, true>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a)
+                        : SpanMask<true, false>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a);
             else
-                SpanMask<false>(row, n, tp, tex->w, tex->h, u, v, du, dv, flat, tint.a);
-        } else if (tint.white && tint.opaque)
-            SpanTextured<true, true>(row, n, tp, tex->w, tex->h, u, v, du, dv, tint);
-        else if (tint.white)
-            SpanTextured<true, false>(row, n, tp, tex->w, tex->h, u, v, du, dv, tint);
-        else if (tint.opaque)
-            SpanTextured<false, true>(row, n, tp, tex->w, tex->h, u, v, du, dv, tint);
-        else
-            SpanTextured<false, false>(row, n, tp, tex->w, tex->h, u, v, du, dv, tint);
+                upright ? SpanMask<false, true>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a)
+                        : SpanMask<false, false>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a);
+        } else if (tint.white && tint.opaque) {
+            span(T{}, T{});
+        } else if (tint.white) {
+            span(T{}, F{});
+        } else if (tint.opaque) {
+            span(F{}, T{});
+        } else {
+            span(F{}, F{});
+        }
     }
 }
 
