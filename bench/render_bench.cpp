@@ -179,6 +179,7 @@ void BM_WindowFrameRate(benchmark::State& state) {
     BuildScene(engine);
     WindowOptions opts;
     opts.forceSoftware = state.range(0) != 0;
+    opts.allowSoftwareGl = true;  // measure the SDL renderer too, whatever runs it
     auto window = Window::Open(opts);
     if (!window) {
         state.SkipWithError("no window");

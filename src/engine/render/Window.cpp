@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/render/DebugOverlay.h"
@@ -25,6 +26,22 @@ double FramePacer::Wait(double now) {
 }
 
 namespace {
+
+// The name of the OpenGL implementation behind the current context ("llvmpipe (LLVM 15...)"),
+// read without GL headers; empty when there is no GL context.
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || !SDL_GL_GetCurrentContext()) return {};
+    const unsigned char* name = get(0x1F01);  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool IsCpuGl(const std::string& name) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
 
 double Seconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
@@ -69,6 +86,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, rf);
         if (!w->sdlRenderer_)
             log::Info(Str("window: no GPU renderer (", SDL_GetError(), "); drawing in software"));
+        std::string gl = w->sdlRenderer_ ? GlRendererName() : "";
+        if (w->sdlRenderer_ && !options.allowSoftwareGl && IsCpuGl(gl)) {
+            log::Info(Str("window: OpenGL runs on the CPU (", gl, "); drawing in software"));
+            SDL_DestroyRenderer(w->sdlRenderer_);
+            w->sdlRenderer_ = nullptr;
+        }
     }
     if (!w->CreateBackend()) return nullptr;
     SDL_AddEventWatch(BackgroundWatch, nullptr);

@@ -27,6 +27,9 @@ struct WindowOptions {
     int targetFps = 60;
     /// Draw with our rasteriser even when a GPU renderer is available.
     bool forceSoftware = false;
+    /// Keep an OpenGL renderer that runs on the CPU (llvmpipe, as under Xvfb). By default such
+    /// a renderer is dropped for our rasteriser, which is several times faster there.
+    bool allowSoftwareGl = false;
 };
 
 /// Holds a steady frame rate when vsync does not: each frame has a deadline one period after

@@ -73,6 +73,7 @@ class WindowTest : public ::testing::TestWithParam<bool> {
         WindowOptions opts;
         opts.title = "Wreckdoll window test";
         opts.forceSoftware = GetParam();
+        opts.allowSoftwareGl = true;  // under Xvfb the SDL renderer is CPU OpenGL: test it anyway
         window = Window::Open(opts);
         ASSERT_NE(window, nullptr) << SDL_GetError();
         window->Install(engine);
