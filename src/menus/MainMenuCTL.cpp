@@ -149,6 +149,7 @@ EffectCoin* MainMenuCTL::TakeCoin() {
     }
     eng::Node* copy =
         eng::Engine::Get().Instantiate(_EffectCoinPrefabs->node(), _ParentSinhCoinEffect.get());
+    copy->SetActive(true);  // the template may be stored inactive, as pooled coins rest
     EffectCoin* coin = copy->GetComponent<EffectCoin>();
     if (coin) _ListEffectCoin.push_back(coin);
     return coin;

@@ -102,6 +102,10 @@ StickMan* GamePlayCTL::SkinTemplate() const {
 void GamePlayCTL::StartGame() {
     eng::Engine& engine = eng::Engine::Get();
     engine.time.timeScale = 1;
+    // The old character goes before its container is shown again: brought back to life and
+    // destroyed in one frame, its bodies and joints would be rebuilt for nothing.
+    if (_StickManCurrent) engine.Destroy(_StickManCurrent->node());
+    _StickManCurrent = nullptr;
     Show(_ParentInstantiate, true);
     if (_CoroSlowTime) StopRoutine(_CoroSlowTime);
     _CoroSlowTime = {};
@@ -115,14 +119,13 @@ void GamePlayCTL::StartGame() {
         cam->orthographicSize = 8;
     Show(_ButtonPropDone, false);
 
-    if (_StickManCurrent) engine.Destroy(_StickManCurrent->node());
-    _StickManCurrent = nullptr;
     if (StickMan* templ = SkinTemplate()) {
         eng::Node* copy = engine.Instantiate(templ->node(), _ParentInstantiate.get());
         _StickManCurrent = copy->GetComponent<StickMan>();
     }
     if (_StickManCurrent) {
-        _StickManCurrent->SetPose(kStartPose);
+        lastPose_ = kStartPose;
+        _StickManCurrent->SetPose(lastPose_);
         if (_CameraFl) _CameraFl->SetTarGet(_StickManCurrent->_TargetFollowCam);
     }
     if (MissionSet::_instance) MissionSet::_instance->StartFillRun();
@@ -159,9 +162,11 @@ void GamePlayCTL::_CreMap(Map* map, bool istestmap) {
 }
 
 void GamePlayCTL::ResetGame(bool reset) {
-    Show(_ParentInstantiate, true);
     _IsStartGame = false;
+    // Re-created while the container is still hidden (behind the end panel): the old bodies
+    // then go without being brought back for one frame.
     if (!reset) InstantiateStick();
+    Show(_ParentInstantiate, true);
     eng::Engine::Get().time.timeScale = 1;
     _VehicleMisison = 0;
     ParticlesManager::StopAllEffect();
@@ -191,6 +196,9 @@ void GamePlayCTL::InstantiateStick() {
             _StickManCurrent = copy->GetComponent<StickMan>();
         }
         if (_StickManCurrent && _CameraFl) _CameraFl->SetTarGet(_StickManCurrent->_TargetFollowCam);
+        // Without a vehicle nothing below poses the fresh copy: it takes the pose last shown.
+        if (_StickManCurrent && !_CurrentVehicle && !lastPose_.empty())
+            _StickManCurrent->SetPose(lastPose_);
     }
     if (_CurrentVehicle) {
         engine.Destroy(_CurrentVehicle->node());
@@ -207,7 +215,8 @@ void GamePlayCTL::PlayPose(const std::vector<std::string>& poses) {
         // A set shorter than the one the index came from: start it from its first pose.
         numPose = 0;
     }
-    _StickManCurrent->SetPose(poses[size_t(numPose)]);
+    lastPose_ = poses[size_t(numPose)];
+    _StickManCurrent->SetPose(lastPose_);
 }
 
 void GamePlayCTL::SetPoseWhenSelectNewVehicle(int id, const std::string& nameVehicle, bool anim,
@@ -473,9 +482,12 @@ eng::Routine GamePlayCTL::CountRow(eng::Ref<eng::Label> label, int total,
 }
 
 eng::Routine GamePlayCTL::CountUp() {
-    // Real time throughout: the panel counts at the same pace in slow motion or paused.
+    // Real time throughout: the panel counts at the same pace in slow motion or paused. The
+    // figures are taken now, so leaving for the menu mid-count still pays this run's coins.
+    const int score = Score;
+    std::map<ScoreEnum, int> totals = AllScores;
     if (_TxtTotalScore)
-        _TxtTotalScore->text = GameLanguage::getText("Score") + ": " + std::to_string(Score);
+        _TxtTotalScore->text = GameLanguage::getText("Score") + ": " + std::to_string(score);
     Lay(_GridEndGameTxt);
     const std::vector<eng::Ref<eng::TweenPosition>>* rows[] = {
         &__TweenTxtDmgScore,         &_TweenTxtAirTimeScore,      &_TweenFlipScore,
@@ -484,13 +496,13 @@ eng::Routine GamePlayCTL::CountUp() {
         for (auto* row : rows)
             if (i < row->size() && (*row)[i]) (*row)[i]->node()->SetLocalPosition((*row)[i]->from);
 
-    StickMan* man = _StickManCurrent.get();
+    eng::Ref<StickMan> man = _StickManCurrent;  // may go with a reset mid-count
     bool hadVehicle = bool(_CurrentVehicle);
     auto number = [](int v) { return std::to_string(v); };
 
     SlideIn(__TweenTxtDmgScore);
     co_await eng::WaitRealSeconds(0.15f);
-    co_await CountRow(_TxtDmgScore, AllScores[ScoreEnum::Regular], number, false);
+    co_await CountRow(_TxtDmgScore, totals[ScoreEnum::Regular], number, false);
     SlideIn(_TweenTxtAirTimeScore);
     co_await eng::WaitRealSeconds(0.15f);
 
@@ -500,16 +512,16 @@ eng::Routine GamePlayCTL::CountUp() {
     std::string airTail =
         " (~" + std::to_string(airSeconds) + " " + GameLanguage::getText("Seconds") + ")";
     co_await CountRow(
-        _TxtAirTimeScore, AllScores[ScoreEnum::Air],
+        _TxtAirTimeScore, totals[ScoreEnum::Air],
         [&airTail](int v) { return std::to_string(v) + airTail; }, shortFlight);
     SlideIn(_TweenFlipScore);
     co_await eng::WaitRealSeconds(0.15f);
 
     float flipScore = man ? man->_FlipScore : 0;
-    float flips = flipScore != 0 ? float(AllScores[ScoreEnum::Flip]) / flipScore : 0;
+    float flips = flipScore != 0 ? float(totals[ScoreEnum::Flip]) / flipScore : 0;
     std::string flipTail = " (" + Num(flips) + " " + GameLanguage::getText("Flips") + ")";
     co_await CountRow(
-        _TxtFlipScore, AllScores[ScoreEnum::Flip],
+        _TxtFlipScore, totals[ScoreEnum::Flip],
         [&flipTail](int v) { return std::to_string(v) + flipTail; }, false);
     SlideIn(_TweenTxtBoneBreakingScore);
     co_await eng::WaitRealSeconds(0.15f);
@@ -517,7 +529,7 @@ eng::Routine GamePlayCTL::CountUp() {
     std::string boneTail = " (" + std::to_string(man ? man->_TotalBoneBreak : 0) + " " +
                            GameLanguage::getText("Times") + ")";
     co_await CountRow(
-        _TxtBoneBreakingScore, AllScores[ScoreEnum::BoneBreak],
+        _TxtBoneBreakingScore, totals[ScoreEnum::BoneBreak],
         [&boneTail](int v) { return std::to_string(v) + boneTail; }, false);
     if (_TxtVehicleBreakingScore && _TxtVehicleBreakingScore->node()->Parent())
         _TxtVehicleBreakingScore->node()->Parent()->SetActive(hadVehicle);
@@ -529,7 +541,7 @@ eng::Routine GamePlayCTL::CountUp() {
         std::string partTail =
             " (" + std::to_string(parts) + " " + GameLanguage::getText("Parts") + ")";
         co_await CountRow(
-            _TxtVehicleBreakingScore, AllScores[ScoreEnum::VehicleBreak],
+            _TxtVehicleBreakingScore, totals[ScoreEnum::VehicleBreak],
             [&partTail](int v) { return std::to_string(v) + partTail; }, false);
     }
     Lay(_GridEndGameTxt);
@@ -537,7 +549,7 @@ eng::Routine GamePlayCTL::CountUp() {
     co_await eng::WaitRealSeconds(0.15f);
 
     // 0.7 % of the score in single precision, truncated: 10000 pays 70, 999 pays 6.
-    int coins = int(std::fabs(float(Score)) * 0.007f);
+    int coins = int(std::fabs(float(score)) * 0.007f);
     coinsEarned_ = coins;
     co_await CountRow(_TxtCoinEarns, coins, number, false);
     if (coins != 0) {

@@ -270,4 +270,6 @@ class GamePlayCTL : public eng::Component {
     eng::ObjectPool quadPool_;
     eng::Ref<eng::Node> quadParent_;
     int coinsEarned_ = 0;
+    /// The pose the run's character shows, for a re-created character without vehicle.
+    std::string lastPose_;
 };
