@@ -837,8 +837,8 @@ POSE_BUILDERS = {
     "3_OneFoot_Scooter": scooter_one_foot,
     # Hands on the front of the big wheels' rims, elbows clear of the back.
     "1_Sit_Wheelchair": lambda: seated("Wheelchair", lean=-6, hand_off=RIM, reach=0.9),
-    "2_Lean_Wheelchair": lambda: seated("Wheelchair", lean=-35, hand_off=((0.4, 0.05), (0.4, 0.05)),
-                                        reach=0.9, gaze=15),
+    "2_Lean_Wheelchair": lambda: seated("Wheelchair", lean=-55, hand_off=((0.4, 0.05), (0.4, 0.05)),
+                                        reach=0.9, gaze=15, tilts=(-20,)),
     "3_Kneel_Wheelchair": wheelchair_kneel,
     "1_Sit_Bathtub": lambda: seated("Bathtub", lean_range=(-30, 20)),
     "2_Lie_Bathtub": bath_lie,
