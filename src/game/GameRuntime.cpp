@@ -5,8 +5,12 @@
 #include "engine/data/MemoryPrefsStore.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/SqlitePrefsStore.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/PrefPath.h"
+#include "engine/render/DebugOverlay.h"
+#include "engine/ui/InputRouter.h"
 #include "engine/ui/UiModule.h"
 #include "hazards/HazardComponents.h"
 #include "menus/MenuComponents.h"
@@ -31,6 +35,43 @@ void RegisterAllComponents() {
     RegisterServiceComponents();
 }
 
+namespace {
+
+/// World taps the interface did not take go to the collider under the pointer.
+eng::Node* PickCollider(eng::Vec2 point) {
+    static std::vector<eng::Collider*> hits;
+    eng::Physics::OverlapSphere({point.x, point.y, 0}, 0.02f, hits);
+    for (eng::Collider* c : hits)
+        if (c && c->IsAlive()) return c->node();
+    return nullptr;
+}
+
+/// The F1 overlay's world shapes: what the physics world recorded in its last step.
+void DrawPhysics(eng::PhysicsWorld& world, eng::debug::DrawList& out) {
+    if (!world.DebugDrawEnabled()) world.SetDebugDrawEnabled(true);  // shapes from the next step
+    using Kind = eng::PhysicsDebugDraw::Kind;
+    const eng::PhysicsDebugDraw& d = world.DebugDraw();
+    for (const auto& line : d.lines) {
+        eng::Color c = line.kind == Kind::Static      ? eng::Color{0.6f, 0.6f, 0.6f, 1}
+                       : line.kind == Kind::Kinematic ? eng::Color{0.3f, 0.6f, 1.0f, 1}
+                       : line.kind == Kind::Sleeping  ? eng::Color{0.3f, 0.5f, 0.3f, 1}
+                       : line.kind == Kind::Trigger   ? eng::Color{1.0f, 0.8f, 0.2f, 1}
+                                                      : eng::Color{0.2f, 1.0f, 0.4f, 1};
+        out.segments.push_back({line.a.xy(), line.b.xy(), c});
+    }
+    for (const eng::Vec3& a : d.jointAnchors) out.points.push_back({a.xy(), {1, 0.4f, 1, 1}});
+    for (const auto& contact : d.contacts) {
+        out.points.push_back({contact.point.xy(), {1, 0.3f, 0.2f, 1}});
+        out.segments.push_back(
+            {contact.point.xy(), (contact.point + contact.normal * 0.3f).xy(), {1, 0.3f, 0.2f, 1}});
+    }
+    eng::PhysicsWorld::Stats st = world.GetStats();
+    out.lines.push_back(eng::Str("bodies ", st.bodies, " (", st.awakeBodies, " awake), joints ",
+                                 st.joints, ", contact pairs ", st.contactPairs));
+}
+
+}  // namespace
+
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
     if (options.memoryProfile) {
         profile_ = std::make_unique<eng::MemoryPrefsStore>();
@@ -53,9 +94,14 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     engine_ = std::make_unique<eng::Engine>();
     engine_->random.Seed(options.seed);
     physics_->Attach(*engine_);
+    eng::input::SetWorldPicker(PickCollider);
+    eng::debug::SetProvider(
+        [world = physics_.get()](eng::debug::DrawList& out) { DrawPhysics(*world, out); });
 }
 
 GameRuntime::~GameRuntime() {
+    eng::debug::SetProvider({});
+    eng::input::SetWorldPicker({});
     engine_.reset();
     if (physics_) physics_->Detach();
     physics_.reset();
