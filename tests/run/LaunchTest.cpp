@@ -1,8 +1,10 @@
-// The launch gauge, the set-up side of a run (map copy, poses, replay), the camera follow and
-// the backdrop.
+// The launch gauge, the set-up side of a run (map copy, poses, replay), the camera follow, the
+// backdrop and the menu music.
 #include <cmath>
 #include <set>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicPlayer.h"
 #include "engine/ui/Image.h"
 #include "run/RunScene.h"
 
@@ -232,6 +234,33 @@ TEST_F(LaunchTest, EachBuildScattersADifferentBackdropInTwoBands) {
     EXPECT_NE(builds[0], builds[1]);
     run->RecycleQuad();
     EXPECT_EQ(run->BackdropQuadCount(), 0);
+}
+
+TEST_F(LaunchTest, MusicPlaysInTheMenusOnlyWhenSoundIsOnAndStopsForARun) {
+    auto music = run->_AudioSourceGameNen.get();
+    ASSERT_NE(music, nullptr);
+    std::vector<int16_t> silence(800, 0);
+    run->_ListNhacNen = {eng::AudioClip::FromPcm("track a", silence, 1, 8000),
+                         eng::AudioClip::FromPcm("track b", silence, 1, 8000)};
+    auto playing = [&] { return music->Current(); };
+
+    profile->Sound(-1);
+    music->StopImmediately();
+    run->PlaySoundNhacNen(true, false);
+    EXPECT_EQ(playing(), nullptr) << "sound off: the menu starts nothing";
+    run->PlaySoundNhacNen(true, true);  // the sound switch turning it on
+    ASSERT_NE(playing(), nullptr);
+
+    profile->Sound(1);
+    std::set<std::string> picked;
+    for (int i = 0; i < 20; ++i) {
+        run->PlaySoundNhacNen(true, false);
+        ASSERT_NE(playing(), nullptr);
+        picked.insert(playing()->Name());
+    }
+    EXPECT_EQ(picked, (std::set<std::string>{"track a", "track b"})) << "a random track each time";
+    run->StartGame();
+    EXPECT_EQ(playing(), nullptr) << "entering a run stops the music";
 }
 
 }  // namespace run_test
