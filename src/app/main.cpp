@@ -8,6 +8,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "game/GameRuntime.h"
+#include "game/Simulation.h"
 
 namespace {
 
@@ -153,9 +154,6 @@ int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) return 2;
     if (!o.screenshot.empty()) return Screenshot(o);
-    if (o.simulate) {
-        eng::log::Error("--simulate: the headless run needs the run controller, not built yet");
-        return 2;
-    }
+    if (o.simulate) return RunSimulation(o.map, o.vehicle, o.skin, o.pose, o.power, o.seed, o.json);
     return Windowed(o);
 }
