@@ -53,6 +53,29 @@ bool Fail(const std::string& message) {
 
 }  // namespace
 
+bool OpenMap(int mapId, const std::string& levelName) {
+    GamePlayCTL* run = GamePlayCTL::_instance;
+    MainMenuCTL* menu = MainMenuCTL::_instance;
+    Func* func = Func::_instance;
+    if (!run || !menu || !func) return Fail("the game scene's controllers are not there");
+    std::string level = levelName;
+    if (level.empty()) {
+        const eng::Json* entry = func->NodeMap(mapId);
+        if (!entry) return Fail(eng::Str("no map with ID ", mapId, " in Data/Map"));
+        level = Func::EntryText(entry, "LevelName");
+    }
+    eng::Node* mapTemplate = eng::resources::LoadTemplate("Level/" + level);
+    Map* map = mapTemplate ? mapTemplate->GetComponent<Map>() : nullptr;
+    if (!map) return Fail(eng::Str("Level/", level, " is no map template"));
+    // As the map's entry starts it: through an interstitial (closed at once without adverts)
+    // into the run view, then the map build.
+    menu->InterAds(true, [menu, run, map] {
+        menu->ShowGamePlay();
+        run->_CreMap(map, false);
+    });
+    return true;
+}
+
 SimulatedRun::SimulatedRun(const SimulationOptions& o) : options_(o) {
     RuntimeOptions ro;
     ro.memoryProfile = true;  // a simulated run never touches the player's profile
@@ -85,20 +108,7 @@ bool SimulatedRun::EnterMap() {
     if (!Ready()) return false;
     const SimulationOptions& o = options_;
     GamePlayCTL* run = GamePlayCTL::_instance;
-    MainMenuCTL* menu = MainMenuCTL::_instance;
     Func* func = Func::_instance;
-
-    // The map entry: a catalogue map (or a named template for tests).
-    std::string level = o.levelName;
-    if (level.empty()) {
-        const eng::Json* entry = func->NodeMap(o.map);
-        if (!entry) return Fail(eng::Str("no map with ID ", o.map, " in Data/Map"));
-        level = Func::EntryText(entry, "LevelName");
-    }
-    eng::Node* mapTemplate = eng::resources::LoadTemplate("Level/" + level);
-    Map* map = mapTemplate ? mapTemplate->GetComponent<Map>() : nullptr;
-    if (!map) return Fail(eng::Str("Level/", level, " is no map template"));
-    mapName_ = mapTemplate->Name();
 
     // The skin is the profile's choice before the run view opens, as the skin shop leaves it.
     if (!func->NodeStickShop(o.skin)) return Fail(eng::Str("no skin with ID ", o.skin));
@@ -108,15 +118,10 @@ bool SimulatedRun::EnterMap() {
         vehicleEntry = func->NodeVehicleShop(o.vehicle);
         if (!vehicleEntry) return Fail(eng::Str("no vehicle with ID ", o.vehicle));
     }
-
-    // Starting a map from its entry: through an interstitial (closed at once without adverts)
-    // into the run view, then the map build.
-    menu->InterAds(true, [menu, run, map] {
-        menu->ShowGamePlay();
-        run->_CreMap(map, false);
-    });
+    if (!OpenMap(o.map, o.levelName)) return false;
     Step(Engine());
     if (!run->MapCurrent) return Fail("the map did not build");
+    mapName_ = run->MapCurrent->node()->Name();
 
     // The vehicle entry selects the vehicle with its pose set, then the pose arrows.
     if (vehicleEntry) {

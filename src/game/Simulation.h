@@ -54,6 +54,12 @@ struct SimulationResult {
     int64_t frames = 0;       ///< frames stepped after the release
 };
 
+/// Opens a map of the live game scene as its level-select entry does (interstitial, run view,
+/// map build): the catalogue map `mapId`, or the template "Level/<levelName>" when one is
+/// named. False (logged) when nothing playable is named or the controllers are missing. The
+/// window can use it to start straight into a run.
+bool OpenMap(int mapId, const std::string& levelName = "");
+
 /// One run in stages, for the mode itself and for tests that look at it on the way (pictures of
 /// the set-up, the crash and the end panel). Each stage returns false (logged) when it cannot go
 /// on; the engine may be stepped or rendered between stages.
