@@ -18,7 +18,7 @@ struct Options {
     int map = 1, vehicle = 0, skin = 1, pose = 0;
     float power = 0.8f;
     uint64_t seed = 1;
-    std::string screenshot, screen = "demo", profile;
+    std::string screenshot, screen, profile;
     int width = 1280, height = 720, frames = 30;
     bool fullscreen = false;
 };
@@ -133,7 +133,7 @@ int Screenshot(const Options& o) {
     ro.audio = eng::AudioBackend::Null;
     ro.seed = o.seed;
     GameRuntime rt(ro);
-    if (!eng::LoadScreen(rt.engine(), o.screen)) return 1;
+    if (!eng::LoadScreen(rt.engine(), o.screen.empty() ? "demo" : o.screen)) return 1;
     return eng::RenderScreenshot(rt.engine(), o.screenshot, o.width, o.height, o.frames) ? 0 : 1;
 }
 
@@ -142,7 +142,13 @@ int Windowed(const Options& o) {
     ro.profileDir = o.profile;
     ro.seed = o.seed;
     GameRuntime rt(ro);
-    if (!eng::LoadScreen(rt.engine(), o.screen)) return 1;
+    // Until the menus exist the window opens straight into a run on the chosen map.
+    const std::string screen = o.screen.empty() ? "Game" : o.screen;
+    if (!eng::LoadScreen(rt.engine(), screen)) return 1;
+    if (screen == "Game") {
+        rt.engine().StepFrame(0);  // the controllers start before the map entry uses them
+        if (!OpenMap(o.map)) return 1;
+    }
     eng::WindowOptions wo;
     wo.fullscreen = o.fullscreen;
     return eng::RunWindow(rt.engine(), wo);

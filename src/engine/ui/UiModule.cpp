@@ -1,5 +1,7 @@
 #include "engine/ui/UiModule.h"
 
+#include "engine/ui/KeyShortcut.h"
+
 #include "engine/core/Registry.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
@@ -55,6 +57,7 @@ TypeBuilder<T> RegisterButtonFields(TypeBuilder<T> b) {
 
 void RegisterUiComponents() {
     RegisterRenderComponents();
+    RegisterKeyShortcut();
 
     Register<Image>("Image")
         .Field("sprite", &Image::sprite)
