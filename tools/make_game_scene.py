@@ -546,6 +546,7 @@ def hud():
             img("sprites/ui/launch_button", (280, 292)),
             message(gp, "ClickForce", "press"),
             message(gp, "UnClick", "release"),
+            {"type": "KeyShortcut", "key": "Space"},  # Space holds the gauge like a finger
             {"type": "ForceBar", "_BarSprite": f"{START}/Gauge",
              "_MinColor": THEME["gauge"]["min"], "_MaxColor": THEME["gauge"]["max"],
              "_MaxScale": 1.25, "_TxtStart": f"{START}/TxtStart",

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/render/Screenshot.h"
@@ -58,7 +59,7 @@ bool Parse(int argc, char** argv, Options& o) {
                 if (v) std::fprintf(stderr, "wreckdoll: bad value for %s: %s\n", a.c_str(), v);
                 return false;
             }
-            out = decltype(out)(n);
+            out = std::remove_reference_t<decltype(out)>(n);
             return true;
         };
         if (a == "--simulate")
