@@ -113,6 +113,15 @@ void StickMan::_AddArowForce(float amount) {
     _IsStart = true;
     if (_Animator) _Animator->SetEnabled(false);
     SetPartKinematic(false);
+    // The posed body is at rest: a pose shown in the last step moved the kinematic parts in one
+    // jump, and that jump must not become their speed now that they are free.
+    for (auto& [name, part] : _AllStickPart) {
+        eng::Rigidbody* body =
+            part->_rigi ? part->_rigi.get() : part->GetComponent<eng::Rigidbody>();
+        if (!body) continue;
+        body->SetVelocity({});
+        body->SetAngularVelocity({});
+    }
     SetHolder();
     if (!_ArrowEnd || !_ArrowEnd->ActiveInHierarchy()) return;
     eng::Vec3 tip = _ArrowEnd->Position();
