@@ -2,12 +2,18 @@
 // the game scene to the end panel's count-up, as `--simulate` plays it. The figure that matters
 // is game_s_per_s (simulated game seconds per wall-clock second; the goal is at least 200);
 // the median over the repetitions is the one to quote. A second case leaves the scene load out.
+// A third measures one frame of a live run as the window plays it: the frame's logic, physics
+// and drawing at 1280 x 720 on the software rasteriser (CPU time per frame).
 #include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
 
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RasterBackend.h"
+#include "engine/render/Renderer.h"
 #include "game/Simulation.h"
 
 namespace {
@@ -70,6 +76,47 @@ void BM_RunAfterLaunchMap1(benchmark::State& state) {
 BENCHMARK(BM_RunAfterLaunchMap1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+/// One frame of a run from the release on (the crash, the countdown, the end panel), drawn
+/// off screen as a window without a GPU draws it. A run that ends is replaced, untimed.
+void BM_LiveRunFrameMap1(benchmark::State& state) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    eng::screen::SetSize(1280, 720);
+    auto backend = std::make_unique<eng::RasterBackend>(surface);
+    eng::Renderer renderer(*backend);
+    std::unique_ptr<SimulatedRun> sim;
+    uint64_t seed = 1;
+    auto fresh = [&] {
+        sim.reset();
+        sim = std::make_unique<SimulatedRun>(Map1(seed++));
+        renderer.Install(sim->Engine());
+        return sim->Ready() && sim->EnterMap() && sim->Launch();
+    };
+    bool ok = fresh();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (!ok) {
+            state.SkipWithError("the run did not start");
+            break;
+        }
+        if (sim->StepRun()) {
+            state.PauseTiming();
+            ok = fresh();
+            state.ResumeTiming();
+        }
+        ++frames;
+    }
+    state.counters["frames"] = double(frames);
+    sim.reset();
+    backend.reset();
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_LiveRunFrameMap1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

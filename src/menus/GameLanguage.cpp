@@ -82,8 +82,14 @@ GameLanguage::GameTexts GameLanguage::Parse(const std::string& content) {
         std::string text =
             line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
         if (key.empty() || text.empty()) continue;
-        for (size_t p = text.find("\\n"); p != std::string::npos; p = text.find("\\n", p + 1))
-            text.replace(p, 2, "\n");
+        std::string unescaped;  // "\\n" in the file is a line break
+        unescaped.reserve(text.size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            bool lineBreak = text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n';
+            unescaped += lineBreak ? '\n' : text[i];
+            i += lineBreak;
+        }
+        text = std::move(unescaped);
         // The first occurrence of a key wins: lookups walk in file order.
         out.values.push_back({"", std::move(key), std::move(text)});
     }

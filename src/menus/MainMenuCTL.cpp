@@ -108,11 +108,11 @@ eng::Routine MainMenuCTL::_showPnlCoin(int Coin) {
         co_await eng::WaitRealSeconds(0.05f);
         figure += Coin > 0 ? perStep : -perStep;
         if ((Coin > 0 && figure > Coin) || (Coin < 0 && figure < Coin)) figure = Coin;
-        if (_TxtNumCoin) _TxtNumCoin->text = "+" + std::to_string(figure);
+        if (_TxtNumCoin) _TxtNumCoin->text = eng::Str("+", figure);
         remaining -= 0.05f;
     }
     if (pulseRef) pulseRef->PlayForward();
-    if (_TxtNumCoin) _TxtNumCoin->text = "+" + std::to_string(Coin);
+    if (_TxtNumCoin) _TxtNumCoin->text = eng::Str("+", Coin);
     co_await eng::WaitRealSeconds(1.5f);
     if (_TxtNumCoin) _TxtNumCoin->node()->SetActive(false);
 
