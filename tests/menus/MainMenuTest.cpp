@@ -44,7 +44,7 @@ TEST_F(MainMenuTest, SetCoinChangesTheBalanceAndCountsTheLabelsToIt) {
 TEST_F(MainMenuTest, DelayedCountUpWaitsInRealTimeWhilePaused) {
     eng::Label* balance = LabelAt("UI/Balance");
     profile->Coin(0);
-    balance->text = "0";
+    balance->text = std::string("0");
     engine.time.timeScale = 0;
     menu->SetCoin(-1000, 1);
     Frames(59);

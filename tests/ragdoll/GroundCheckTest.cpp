@@ -2,6 +2,7 @@
 // another assembly, across broken links, with overlapping ground contacts and with cycles.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/physics/HingeJoint.h"
 #include "ragdoll/GroundCheck.h"
 #include "ragdoll/TestDoll.h"
@@ -36,7 +37,7 @@ TEST_F(GroundCheckTest, LinksTakeIdsCountingDownAndJoinBothEnds) {
     GroundCheck::GdLink::_lastId = 0;
     std::vector<GroundCheck*> chain{Piece("p0", {0, 5}, true)};
     for (int i = 1; i <= 10; ++i)
-        chain.push_back(Piece("p" + std::to_string(i), {float(i), 5}, true, chain.back()));
+        chain.push_back(Piece(eng::Str("p", i), {float(i), 5}, true, chain.back()));
     // Each middle part holds its own link, then the next part's.
     ASSERT_EQ(chain[1]->_links.size(), 2u);
     EXPECT_EQ(chain[1]->_links[0]->Id, -1);
