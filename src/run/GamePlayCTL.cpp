@@ -277,13 +277,13 @@ void GamePlayCTL::_PrePos() {
     Click();
 }
 
-void GamePlayCTL::ShowPnlVehicle() {
-    if (_PnlVehicle) {
-        bool shown = !_PnlVehicle->ActiveSelf();
-        _PnlVehicle->SetActive(shown);
+void GamePlayCTL::ToggleShop(eng::Node* panel, void (LevelCTL::*showNextBuy)(), int tween) {
+    if (panel) {
+        bool shown = !panel->ActiveSelf();
+        panel->SetActive(shown);
         if (shown) {
-            if (LevelCTL::_instance) LevelCTL::_instance->CheckShowNextBuyVehicle();
-            if (MainMenuCTL* m = Menu()) m->PlayTweenShop(1);
+            if (LevelCTL::_instance) (LevelCTL::_instance->*showNextBuy)();
+            if (MainMenuCTL* m = Menu()) m->PlayTweenShop(tween);
             BridgeController::ShowNative();
         } else {
             BridgeController::HideNative();
@@ -292,19 +292,12 @@ void GamePlayCTL::ShowPnlVehicle() {
     Click();
 }
 
+void GamePlayCTL::ShowPnlVehicle() {
+    ToggleShop(_PnlVehicle, &LevelCTL::CheckShowNextBuyVehicle, 1);
+}
+
 void GamePlayCTL::ShowStickShop() {
-    if (_PnlStickShop) {
-        bool shown = !_PnlStickShop->ActiveSelf();
-        _PnlStickShop->SetActive(shown);
-        if (shown) {
-            if (LevelCTL::_instance) LevelCTL::_instance->CheckShowNextBuyStick();
-            if (MainMenuCTL* m = Menu()) m->PlayTweenShop(2);
-            BridgeController::ShowNative();
-        } else {
-            BridgeController::HideNative();
-        }
-    }
-    Click();
+    ToggleShop(_PnlStickShop, &LevelCTL::CheckShowNextBuyStick, 2);
 }
 
 void GamePlayCTL::BackToSetUp(bool missionBanner) {

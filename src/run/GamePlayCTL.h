@@ -26,6 +26,7 @@ class ForceBar;
 class Map;
 class Prop;
 class PropHolder;
+class LevelCTL;
 class StickMan;
 class Vehicle;
 namespace eng {
@@ -247,6 +248,9 @@ class GamePlayCTL : public eng::Component {
     void OnDestroy() override;
 
   private:
+    /// Opens or closes a shop panel over the run view (its next-item mark and slide-in tween on
+    /// opening), with the click sound.
+    void ToggleShop(eng::Node* panel, void (LevelCTL::*showNextBuy)(), int tween);
     eng::Routine CountDown();
     eng::Routine CountUp();
     eng::Routine SlowTime();
