@@ -23,8 +23,9 @@ AVERAGE_SHARE = 0.6       # an ordinary run scores about 60 % of a good one
 
 
 def good_score(map_id):
-    """Expected score of a good run: 6,000 on the first map, 2,500 more per later map."""
-    return 6000 + 2500 * (map_id - 1)
+    """Expected score of a good run: 1,800 on the first map (measured with --simulate at full
+    power, no vehicle), 750 more per later map (more hazards, vehicles shedding parts)."""
+    return 1800 + 750 * (map_id - 1)
 
 
 def coins_for(score):
