@@ -65,8 +65,12 @@ constexpr float kJointErp = 0.8f;      // joint error reduction per step
 // 20 boxes creeps sideways.
 constexpr int kIterations = 20;
 constexpr float kImplicitCfmLimit = 0.5f;  // above it Bullet's own spring is the better choice
-constexpr float kRampDegPerSecond = 360;   // how fast a spring's target moves to a new one
-constexpr float kProjection = 0.019f;      // units a joint may stay open: under the 2 cm one sees
+// Share of its angle error an undamped implicit spring row corrects per step. By the formula its
+// ERP would be 1: a light foot jammed against the ground is then driven back by its whole error
+// every step, deep into the contact, and chatters there instead of coming to rest.
+constexpr float kSpringRowMaxErp = 0.2f;
+constexpr float kRampDegPerSecond = 360;  // how fast a spring's target moves to a new one
+constexpr float kProjection = 0.019f;     // units a joint may stay open: under the 2 cm one sees
 constexpr int kProjectionPasses = 2;
 constexpr float kProjectionSpeed = 0.5f;  // units per second: slower bodies are left alone
 constexpr int kCircleSegments = 16;
@@ -1239,7 +1243,8 @@ void PhysicsWorld::Impl::WakeAround(const btCollisionObject* obj) {
 // with its limits and motor on angular z. Bullet's own spring cannot hold the stiff postures
 // of a rag doll at 1/60 s, so a stiff spring is a second constraint row locked on angular z at
 // the target and softened into an implicit spring-damper: stop ERP = h·k / (h·k + d), stop
-// CFM = D / (h·(h·k + d)) with D the reduced moment of inertia. Soft springs, where that CFM
+// CFM = D / (h·(h·k + d)) with D the reduced moment of inertia (an undamped row's ERP is
+// kSpringRowMaxErp instead of 1). Soft springs, where that CFM
 // would pass 0.5, use Bullet's spring with its stiffness cap off and the h·k damping the
 // implicit form has. Body A is this joint's own
 // body, so Bullet's z angle is already this body's counter-clockwise turn against the other.
@@ -1419,7 +1424,7 @@ void PhysicsWorld::Impl::UpdateHingeDrive(JointRec& j, float dt) {
     if (implicit) {
         float lock = j.appliedTarget * kDeg2Rad;
         j.springRow->setLimit(5, lock, lock);
-        j.springRow->setParam(BT_CONSTRAINT_STOP_ERP, dt * k / hkd, 5);
+        j.springRow->setParam(BT_CONSTRAINT_STOP_ERP, d > 0 ? dt * k / hkd : kSpringRowMaxErp, 5);
         j.springRow->setParam(BT_CONSTRAINT_STOP_CFM, cfm, 5);
         if (!j.springRowInWorld) {
             world->addConstraint(j.springRow.get(), true);

@@ -2,6 +2,7 @@
 // a seated pose, a flailing cycle, sleeping and waking, plus the drop, stack and tunnelling
 // cases of a crash game.
 #include <cmath>
+#include <tuple>
 
 #include "engine/physics/DollKit.h"
 #include "engine/physics/PhysicsTestKit.h"
@@ -68,14 +69,18 @@ struct PosturePair {
     float stiffness, damper;
 };
 
-class PosturePairs : public PhysicsTest, public ::testing::WithParamInterface<PosturePair> {};
+/// A pair and where along the ground the doll hangs (units): the same fall at another spot
+/// lands with other rounding, and a limb jammed against the floor shows at one and not another.
+using PostureCase = std::tuple<PosturePair, float>;
+
+class PosturePairs : public PhysicsTest, public ::testing::WithParamInterface<PostureCase> {};
 
 // Every pair the postures use, on every hinge: held by the pelvis (as on a seat) it braces from
 // straight into the defend posture and back, then it is let go, lands and settles.
 TEST_P(PosturePairs, HoldWithoutBlowUpChatterOrOpenJoints) {
-    const PosturePair p = GetParam();
+    const auto [p, x] = GetParam();
     Ground();
-    Doll d = BuildDoll(engine, {0, 1});
+    Doll d = BuildDoll(engine, {x, 1});
     d.Body("spine1")->SetKinematic(true);
     d.SetSprings(p.stiffness, p.damper, {});
     JitterMeter jitter;
@@ -93,9 +98,7 @@ TEST_P(PosturePairs, HoldWithoutBlowUpChatterOrOpenJoints) {
     EXPECT_FALSE(jitter.Chatters());
 
     // Let go: it falls a metre onto its feet and goes down, flinging nothing and sinking into
-    // nothing. (A joint squeezed between a stiff limb and the floor may rest a few centimetres
-    // open: the solver's equilibrium with the contact. The held phase above is where the
-    // springs alone must keep every joint closed.)
+    // nothing.
     d.Body("spine1")->SetKinematic(false);
     fastest = 0;
     for (int step = 0; step < 240; ++step) {
@@ -104,19 +107,35 @@ TEST_P(PosturePairs, HoldWithoutBlowUpChatterOrOpenJoints) {
     }
     EXPECT_LT(fastest, 12.0f);  // a 1 m fall lands at 4.4
     for (auto& [name, n] : d.parts) EXPECT_GT(n->Position().y, -0.05f) << name;
+
+    // Ten seconds on the ground: every part at rest, no limb chattering against the floor and
+    // every joint closed.
+    JitterMeter grounded;
+    for (int step = 0; step < 600; ++step) {
+        Steps(1);
+        if (step >= 480) grounded.Sample(d);
+    }
+    std::string worstHinge;
+    int reversals = grounded.Worst(&worstHinge);
+    EXPECT_LT(reversals, 3) << worstHinge << " chatters";
+    EXPECT_LE(d.WorstOpening(), 0.02f);
+    for (auto& [name, n] : d.parts) EXPECT_TRUE(n->GetComponent<Rigidbody>()->IsSleeping()) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PosturePairs,
-                         ::testing::Values(PosturePair{35, 2}, PosturePair{45, 3},
-                                           PosturePair{100, 3}, PosturePair{100, 0},
-                                           PosturePair{95, 0}, PosturePair{105, 0},
-                                           PosturePair{90, 0}, PosturePair{120, 0},
-                                           PosturePair{2000, 10}, PosturePair{1000, 10},
-                                           PosturePair{1000, 15}, PosturePair{5000, 10}),
-                         [](const auto& info) {
-                             return std::to_string(int(info.param.stiffness)) + "_" +
-                                    std::to_string(int(info.param.damper));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PosturePairs,
+    ::testing::Combine(::testing::Values(PosturePair{35, 2}, PosturePair{45, 3},
+                                         PosturePair{100, 3}, PosturePair{100, 0},
+                                         PosturePair{95, 0}, PosturePair{105, 0},
+                                         PosturePair{90, 0}, PosturePair{120, 0},
+                                         PosturePair{2000, 10}, PosturePair{1000, 10},
+                                         PosturePair{1000, 15}, PosturePair{5000, 10}),
+                       ::testing::Values(0.0f, -0.2f)),
+    [](const auto& info) {
+        const PosturePair& p = std::get<0>(info.param);
+        return std::to_string(int(p.stiffness)) + "_" + std::to_string(int(p.damper)) +
+               (std::get<1>(info.param) < 0 ? "_left" : "");
+    });
 
 class SeatedPose : public PhysicsTest, public ::testing::WithParamInterface<PosturePair> {};
 
