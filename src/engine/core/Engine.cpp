@@ -122,9 +122,7 @@ void Engine::TearDown(Node* node) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         for (auto& c : (*it)->components_) {
             StopRoutines(c.get());
-            Unregister(updateList_, c->updateSlot_);
-            Unregister(fixedList_, c->fixedSlot_);
-            Unregister(lateList_, c->lateSlot_);
+            UnregisterHooks(c.get());
             if (c->awoken_) c->OnDestroy();
         }
     }
@@ -148,9 +146,7 @@ void Engine::FlushDestroyed() {
                 c->OnDisable();
             }
             StopRoutines(c);
-            Unregister(updateList_, c->updateSlot_);
-            Unregister(fixedList_, c->fixedSlot_);
-            Unregister(lateList_, c->lateSlot_);
+            UnregisterHooks(c);
             if (c->awoken_) c->OnDestroy();
             std::erase(startQueue_, c);
             std::erase_if(n->components_,
@@ -166,12 +162,7 @@ void Engine::FlushDestroyed() {
             if (!ancestorQueued) TearDown(n);
         }
     }
-    if (listsDirty_ && walkDepth_ == 0) {
-        CompactList(updateList_, &Component::updateSlot_);
-        CompactList(fixedList_, &Component::fixedSlot_);
-        CompactList(lateList_, &Component::lateSlot_);
-        listsDirty_ = false;
-    }
+    CompactListsIfIdle();
     CompactRoutines();
 }
 
@@ -195,9 +186,7 @@ void Engine::OnComponentActivated(Component* c) {
                 startQueue_.push_back(c);
             }
         } else {
-            if (!(c->skipHooks_ & Component::kUpdateHook)) Register(updateList_, c->updateSlot_, c);
-            if (!(c->skipHooks_ & Component::kFixedHook)) Register(fixedList_, c->fixedSlot_, c);
-            if (!(c->skipHooks_ & Component::kLateHook)) Register(lateList_, c->lateSlot_, c);
+            RegisterHooks(c);
         }
     }
 }
@@ -207,10 +196,30 @@ void Engine::OnComponentDeactivated(Component* c) {
         c->enabledCalled_ = false;
         c->OnDisable();
     }
+    UnregisterHooks(c);
+    StopRoutines(c);
+}
+
+void Engine::RegisterHooks(Component* c) {
+    // Hooks whose base version already ran once stay off: the component does not use them.
+    if (!(c->skipHooks_ & Component::kUpdateHook)) Register(updateList_, c->updateSlot_, c);
+    if (!(c->skipHooks_ & Component::kFixedHook)) Register(fixedList_, c->fixedSlot_, c);
+    if (!(c->skipHooks_ & Component::kLateHook)) Register(lateList_, c->lateSlot_, c);
+}
+
+void Engine::UnregisterHooks(Component* c) {
     Unregister(updateList_, c->updateSlot_);
     Unregister(fixedList_, c->fixedSlot_);
     Unregister(lateList_, c->lateSlot_);
-    StopRoutines(c);
+}
+
+void Engine::CompactListsIfIdle() {
+    // Slots are only reclaimed when no hook walk holds indices into the lists.
+    if (!listsDirty_ || walkDepth_ != 0) return;
+    CompactList(updateList_, &Component::updateSlot_);
+    CompactList(fixedList_, &Component::fixedSlot_);
+    CompactList(lateList_, &Component::lateSlot_);
+    listsDirty_ = false;
 }
 
 void Engine::Register(std::vector<Component*>& list, int& slot, Component* c) {
@@ -247,9 +256,7 @@ void Engine::RunStarts() {
             c->started_ = true;
             c->Start();
             if (!c->enabledCalled_ || !c->IsAlive()) continue;
-            if (!(c->skipHooks_ & Component::kUpdateHook)) Register(updateList_, c->updateSlot_, c);
-            if (!(c->skipHooks_ & Component::kFixedHook)) Register(fixedList_, c->fixedSlot_, c);
-            if (!(c->skipHooks_ & Component::kLateHook)) Register(lateList_, c->lateSlot_, c);
+            RegisterHooks(c);
         }
     }
 }
@@ -280,12 +287,7 @@ void Engine::RunHook(std::vector<Component*>& list, uint8_t hook) {
         }
     }
     --walkDepth_;
-    if (listsDirty_ && walkDepth_ == 0) {
-        CompactList(updateList_, &Component::updateSlot_);
-        CompactList(fixedList_, &Component::fixedSlot_);
-        CompactList(lateList_, &Component::lateSlot_);
-        listsDirty_ = false;
-    }
+    CompactListsIfIdle();
 }
 
 // [SECTION] frame loop
@@ -350,9 +352,7 @@ void Component::SetEnabled(bool enabled) {
         // Disabling a component stops its per-frame hooks but not its routines.
         enabledCalled_ = false;
         OnDisable();
-        e->Unregister(e->updateList_, updateSlot_);
-        e->Unregister(e->fixedList_, fixedSlot_);
-        e->Unregister(e->lateList_, lateSlot_);
+        e->UnregisterHooks(this);
     }
 }
 

@@ -102,6 +102,9 @@ class Engine {
     void RunHook(std::vector<Component*>& list, uint8_t hook);
     void ResumeRoutines(WaitKind kind);
     void CompactRoutines();
+    void RegisterHooks(Component* c);
+    void UnregisterHooks(Component* c);
+    void CompactListsIfIdle();
     void Register(std::vector<Component*>& list, int& slot, Component* c);
     void Unregister(std::vector<Component*>& list, int& slot);
     void CompactList(std::vector<Component*>& list, int Component::*slot);
