@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/CachePath.h"
 #include "engine/platform/PrefPath.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/ui/InputRouter.h"
@@ -19,6 +20,7 @@
 #include "ragdoll/RagdollComponents.h"
 #include "run/RunComponents.h"
 #include "services/ServiceComponents.h"
+#include "services/ServiceController.h"
 #include "vehicles/VehicleComponents.h"
 
 void RegisterAllComponents() {
@@ -97,6 +99,13 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     eng::input::SetWorldPicker(PickCollider);
     eng::debug::SetProvider(
         [world = physics_.get()](eng::debug::DrawList& out) { DrawPhysics(*world, out); });
+    // Adverts, remote settings, rating and sharing serve a player's profile only: throw-away
+    // runs and pictures have none. A --profile folder keeps its cache beside it.
+    if (!options.memoryProfile) {
+        ServiceController::SetCacheFolder(
+            eng::platform::CachePath(options.profileDir.empty() ? "" : profileDir_ + "cache"));
+        CreateServiceRoot(*engine_);
+    }
 }
 
 GameRuntime::~GameRuntime() {

@@ -1,6 +1,7 @@
 // AdCheo: the cross-promotion overlay (a promoted game's icon, banner and video). It shows them
-// only while cross-promotion is switched on and its pictures and video address exist; this build
-// downloads none, so the overlay stays hidden and its requests are logged.
+// while cross-promotion is switched on and CrossPromotionController holds the pictures or a video
+// address; each missing one is logged and skipped. The desktop has no video player: a promoted
+// video is logged and skipped too.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -24,15 +25,16 @@ class AdCheo : public eng::Component {
     /// Promoted banner in the settings and on the end panel.
     eng::Ref<eng::Image> _BtnBanner;
     eng::Ref<eng::Image> _BtnBannerEndGame;
-    /// Cross-promotion switch (remote settings); off without them.
-    bool EnableCrossPromotion = false;
 
     /// The end-of-run promotion: video, end-panel icon and banner, each by its stored switch.
     void ShowVideoEndGame();
     /// Stops the promotional video and hides its panel.
     void CloseVideo();
+    /// A tap on the video: the next video, and the promoted game's store page.
+    void ClickVideo();
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:

@@ -1,13 +1,13 @@
-// BridgeController: the one door to the platform's services (adverts, rating, sharing, native
-// adverts). The game calls these static operations whether or not a facade object exists; the
-// object, when the scene has one, only carries the native-advert handlers a module may install.
-// No advertising network is linked into this build: interstitials close at once and rewarded
-// videos count as watched, so every flow of the game completes.
+// BridgeController: the one door to the platform's services. The game calls these static
+// operations whether or not the service root exists; they go to the advertising, community and
+// cross-promotion components under ServiceController. Without the root (tools, throw-away runs)
+// interstitials complete at once and rewarded videos are "not available".
 #pragma once
 
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 class BridgeController : public eng::Component {
   public:
@@ -26,9 +26,9 @@ class BridgeController : public eng::Component {
     /// A rewarded video; `onRewarded` runs only when the reward was earned, `onClosed` when
     /// the video closed without it or was not shown.
     static void ShowRewardedAd(Callback onRewarded, Callback onClosed);
-    /// Runs `onRateRewarded` (when given) before the store page would open.
+    /// Runs `onRateRewarded` (when given), then opens the store page.
     static void RateGame(Callback onRateRewarded);
-    /// Runs `onShareRewarded` (when given) before the share sheet would open.
+    /// Runs `onShareRewarded` (when given), then shares a picture of the screen.
     static void ShareGame(Callback onShareRewarded);
     /// The stored integer "IsRewardRateGame" is 1.
     static bool IsRewardRateGame();
@@ -36,7 +36,11 @@ class BridgeController : public eng::Component {
     static void ShowNative();
     static void HideNative();
 
-    /// The first facade kept; a later one leaves its handlers unused.
+    /// The first facade is kept; a later one destroys its own node.
     void Awake() override;
     void OnDestroy() override;
+
+  private:
+    void OnKey(const std::string& name, bool down);
+    eng::Event<const std::string&, bool>::Id keySub_ = 0;
 };

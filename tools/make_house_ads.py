@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Writes the interface of the game's own house adverts.
+
+    python3 tools/make_house_ads.py           # write the file
+    python3 tools/make_house_ads.py --check   # fail if the written file would change
+
+Writes assets/Scenes/HouseAds.json: the template the house advertising network copies when it
+first shows an advert. One HouseAdView on the root drives:
+
+  Interstitial  a full-screen card whose close button appears after two seconds
+  Rewarded      a five-second "video" with a progress bar and a close button that forfeits the
+                reward; "REWARD EARNED" once it has played to the end
+  Banner        a strip at the top of the screen
+  AdCamera      an interface camera of its own, switched on only in scenes without one
+
+Uses the interface helpers and palette of tools/make_game_scene.py; everything sits on the
+interface layer and draws above the game's own panels (sorting order 50 and up).
+"""
+import json
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_game_scene import (ASSETS, C, FONT, UI_LAYER, anchor, img, label, message,  # noqa: E402
+                             node, tween)
+
+ORDER = 50  # above every panel of the game scene
+VIEW = ""   # in-file path of the root, where HouseAdView lives
+
+
+def on_top(comp, k=0):
+    comp["sortingOrder"] = ORDER + k
+    return comp
+
+
+def dim():
+    return node("Dim", None, [on_top(img(None, (1920, 1080), color=C["overlay"], raycast=True)),
+                              anchor((0.5, 0.5), stretch=True),
+                              tween("TweenAlpha", 0, 0.85, 0.2, curve="linear", enabled=True)])
+
+
+def close_button(name, pos, fn, active=True):
+    return node(name, pos, [on_top(img("sprites/ui/button_round_danger", (110, 117)), 3),
+                            message(VIEW, fn)], [
+        node("Icon", (0, 5), [on_top(img("sprites/ui/icons/close", (64, 64), raycast=False), 4)]),
+    ], active=active)
+
+
+def promo_art(y):
+    """The promoted 'game': the title, a stack of coins and a tag line."""
+    return [
+        node("Coins", (0, y + 40), [on_top(img("sprites/ui/coin_stack", (220, 220),
+                                               raycast=False), 2)]),
+        node("Title", (0, y + 230), [on_top(label("WRECKDOLL", FONT["title"], outline=6), 3)]),
+        node("Tag", (0, y - 120), [on_top(label("New maps, wilder crashes, bigger rewards!",
+                                                FONT["body"], C["textDark"], max_width=900), 3)]),
+    ]
+
+
+def interstitial():
+    card = node("Card", None, [on_top(img("sprites/ui/panel", (1100, 720), raycast=True), 1),
+                               tween("TweenScale", [0.8, 0.8, 1], [1, 1, 1], 0.25, enabled=True)], [
+        node("Header", (0, 300), [on_top(img("sprites/ui/panel_header_money", (560, 150),
+                                             raycast=False), 2)],
+             [node("Caption", (0, 12), [on_top(label("HOUSE ADVERT", FONT["button"], outline=4,
+                                                     max_width=480), 3)])]),
+        *promo_art(-20),
+        node("Timer", (480, 300), [on_top(label("2", FONT["heading"], C["textDark"]), 3)]),
+        close_button("BtnClose", (480, 300), "CloseInterstitial", active=False),
+    ])
+    return node("Interstitial", None, None, [dim(), card], active=False)
+
+
+def rewarded():
+    bar_w = 820
+    card = node("Card", None, [on_top(img("sprites/ui/panel", (1200, 780), raycast=True), 1),
+                               tween("TweenScale", [0.8, 0.8, 1], [1, 1, 1], 0.25, enabled=True)], [
+        node("Header", (0, 330), [on_top(img("sprites/ui/panel_header", (620, 150),
+                                             raycast=False), 2)],
+             [node("Caption", (0, 12), [on_top(label("REWARDED VIDEO", FONT["button"], outline=4,
+                                                     max_width=540), 3)])]),
+        node("Screen", (0, 40), [on_top(img("sprites/ui/panel_dark", (1000, 440), raycast=False),
+                                        2)], [
+            node("Coins", (0, 40), [on_top(img("sprites/ui/coin_large", (200, 200),
+                                               raycast=False), 3),
+                                    tween("TweenScale", [0.9, 0.9, 1], [1.1, 1.1, 1], 0.6,
+                                          curve="easeInOut", enabled=True, style="pingPong")]),
+            node("Title", (0, 170), [on_top(label("WRECKDOLL", FONT["heading"], outline=5), 4)]),
+            node("Tag", (0, -140), [on_top(label("Watch to the end to earn your reward",
+                                                 FONT["small"], max_width=900), 4)]),
+        ]),
+        node("BarBack", (0, -250), [on_top(img("sprites/ui/bar_back", (bar_w, 48),
+                                               raycast=False), 2)]),
+        node("BarFill", (0, -250), [on_top(img("sprites/ui/bar_fill", (bar_w, 48), raycast=False,
+                                               fillMethod="horizontal", fillAmount=0), 3)]),
+        node("Timer", (0, -320), [on_top(label("5", FONT["body"], C["textDark"]), 3)]),
+        node("Done", (0, -320), [on_top(label("REWARD EARNED", FONT["body"], C["actionDark"]), 3)],
+             active=False),
+        close_button("BtnClose", (530, 330), "CloseRewarded"),
+    ])
+    return node("Rewarded", None, None, [dim(), card], active=False)
+
+
+def banner():
+    return node("Banner", None, [anchor((0.5, 1), (0, -56))], [
+        node("Back", None, [on_top(img("sprites/ui/pill_dark", (760, 96), raycast=True))]),
+        node("Coin", (-320, 0), [on_top(img("sprites/ui/coin", (64, 64), raycast=False), 1)]),
+        node("Text", (30, 0), [on_top(label("WRECKDOLL  -  new maps every week", FONT["small"],
+                                            max_width=600, outline=3), 1)]),
+    ], active=False)
+
+
+def house_ads():
+    view = {"type": "HouseAdView",
+            "_Interstitial": "Interstitial",
+            "_InterstitialClose": "Interstitial/Card/BtnClose",
+            "_InterstitialTimer": "Interstitial/Card/Timer",
+            "_Rewarded": "Rewarded",
+            "_RewardedClose": "Rewarded/Card/BtnClose",
+            "_RewardedProgress": "Rewarded/Card/BarFill",
+            "_RewardedTimer": "Rewarded/Card/Timer",
+            "_RewardedDone": "Rewarded/Card/Done",
+            "_Banner": "Banner",
+            "_Camera": "AdCamera",
+            "closeDelay": 2,
+            "videoLength": 5}
+    camera = node("AdCamera", (0, 0, -10), [
+        {"type": "Camera", "referenceResolution": [1920, 1080], "depth": 10,
+         "cullingMask": [UI_LAYER], "clearFlags": "nothing"}], active=False)
+    return node("HouseAds", None, [view], [camera, banner(), interstitial(), rewarded()],
+                layer=UI_LAYER)
+
+
+def main():
+    tree = {"_comment": "House adverts. Written by tools/make_house_ads.py: change the script, "
+                        "not this file.", **house_ads()}
+    text = json.dumps(tree, indent=1, ensure_ascii=False) + "\n"
+    path = ASSETS / "Scenes/HouseAds.json"
+    old = path.read_text(encoding="utf-8") if path.exists() else None
+    if old == text:
+        return
+    if "--check" in sys.argv[1:]:
+        print("out of date: Scenes/HouseAds.json (run tools/make_house_ads.py)")
+        sys.exit(1)
+    path.write_text(text, encoding="utf-8")
+    print("wrote assets/Scenes/HouseAds.json")
+
+
+if __name__ == "__main__":
+    main()
