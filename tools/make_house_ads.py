@@ -49,10 +49,10 @@ def close_button(name, pos, fn, active=True):
 def promo_art(y):
     """The promoted 'game': the title, a stack of coins and a tag line."""
     return [
-        node("Coins", (0, y + 40), [on_top(img("sprites/ui/coin_stack", (220, 220),
+        node("Coins", (0, y - 50), [on_top(img("sprites/ui/coin_stack", (220, 220),
                                                raycast=False), 2)]),
-        node("Title", (0, y + 230), [on_top(label("WRECKDOLL", FONT["title"], outline=6), 3)]),
-        node("Tag", (0, y - 120), [on_top(label("New maps, wilder crashes, bigger rewards!",
+        node("Title", (0, y + 120), [on_top(label("WRECKDOLL", FONT["title"], outline=6), 3)]),
+        node("Tag", (0, y - 210), [on_top(label("New maps, wilder crashes, bigger rewards!",
                                                 FONT["body"], C["textDark"], max_width=900), 3)]),
     ]
 
@@ -81,11 +81,11 @@ def rewarded():
                                                      max_width=540), 3)])]),
         node("Screen", (0, 40), [on_top(img("sprites/ui/panel_dark", (1000, 440), raycast=False),
                                         2)], [
-            node("Coins", (0, 40), [on_top(img("sprites/ui/coin_large", (200, 200),
+            node("Coins", (0, 10), [on_top(img("sprites/ui/coin_large", (190, 190),
                                                raycast=False), 3),
                                     tween("TweenScale", [0.9, 0.9, 1], [1.1, 1.1, 1], 0.6,
                                           curve="easeInOut", enabled=True, style="pingPong")]),
-            node("Title", (0, 170), [on_top(label("WRECKDOLL", FONT["heading"], outline=5), 4)]),
+            node("Title", (0, 160), [on_top(label("WRECKDOLL", FONT["heading"], outline=5), 4)]),
             node("Tag", (0, -140), [on_top(label("Watch to the end to earn your reward",
                                                  FONT["small"], max_width=900), 4)]),
         ]),
