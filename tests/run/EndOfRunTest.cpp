@@ -1,6 +1,8 @@
 // The ledger's end of a run: the countdown, the end panel's count-up rows, the coin payout and
 // its video rewards, the mission hand-over, and the rate and map-suggestion counters.
 #include "run/RunScene.h"
+#include "services/FakeNetwork.h"
+#include "services/ServiceComponents.h"
 
 namespace run_test {
 
@@ -129,7 +131,15 @@ TEST_F(EndOfRunTest, PayoutCountsTheBalanceUpAndTheVideoPaysThreeTimesMore) {
     EXPECT_EQ(LabelAt("UI/Balance")->text, "35");
     EXPECT_TRUE(Shown("UI/Coins")) << "flying coins left from the end panel";
 
+    // The rewarded videos are watched to the end.
+    auto fake = std::make_unique<FakeNetwork>();
+    FakeNetwork* net = fake.get();
+    CreateServiceRoot(engine, std::move(fake));
+    Frames(1);
+    net->Loaded(AdKind::Rewarded);
     run->X2Coin();
+    net->WatchRewarded();
+    Frames(1);
     EXPECT_EQ(profile->Coin(), 140) << "105 more";
     EXPECT_TRUE(Shown("UI/CoinPanel"));
     Frames(4 * 60);
@@ -138,7 +148,10 @@ TEST_F(EndOfRunTest, PayoutCountsTheBalanceUpAndTheVideoPaysThreeTimesMore) {
     EXPECT_EQ(LabelAt("UI/Balance")->text, "140");
     EXPECT_EQ(LabelAt("UI/CoinPanel/Num")->text, "+105");
 
+    net->Loaded(AdKind::Rewarded);
     run->Get100Coin();
+    net->WatchRewarded();
+    Frames(1);
     EXPECT_EQ(profile->Coin(), 1140);
     EXPECT_FALSE(Shown("UI/End/Buttons/Get1000"));
 }

@@ -1,5 +1,4 @@
-// A bare engine with an in-memory profile and the service root, for the services' tests. The
-// fake network records every call and lets a test fire the network's events by hand.
+// A bare engine with an in-memory profile and the service root, for the services' tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,57 +13,11 @@
 #include "engine/data/Prefs.h"
 #include "engine/platform/Network.h"
 #include "game/GameRuntime.h"
-#include "services/AdNetwork.h"
 #include "services/AdmobController.h"
 #include "services/BridgeController.h"
+#include "services/FakeNetwork.h"
 #include "services/ServiceComponents.h"
 #include "services/ServiceController.h"
-
-struct FakeNetwork : AdNetwork {
-    struct Call {
-        std::string what;
-        AdKind kind;
-        double realTime;
-    };
-    AdNetworkListener* listener = nullptr;
-    std::vector<Call> calls;
-    bool loaded[3] = {false, false, false};
-
-    void Initialize(AdNetworkListener* l) override {
-        listener = l;
-        l->OnAdNetworkInitialized({{"Fake", true}});
-    }
-    void Destroy(AdKind k) override { loaded[int(k)] = false; }
-    void Load(AdKind k, const std::string&) override {
-        calls.push_back({"load", k, eng::Engine::Get().time.unscaledTime});
-    }
-    bool IsLoaded(AdKind k) const override { return loaded[int(k)]; }
-    bool Show(AdKind k) override {
-        if (!loaded[int(k)]) return false;
-        if (k != AdKind::Banner) loaded[int(k)] = false;
-        calls.push_back({"show", k, eng::Engine::Get().time.unscaledTime});
-        return true;
-    }
-    void Hide(AdKind) override {}
-
-    void Loaded(AdKind k) {
-        loaded[int(k)] = true;
-        listener->OnAdLoaded(k);
-    }
-    void Failed(AdKind k) { listener->OnAdFailedToLoad(k, "test failure"); }
-    int Count(const std::string& what, AdKind k) const {
-        int n = 0;
-        for (const Call& c : calls) n += c.what == what && c.kind == k;
-        return n;
-    }
-    /// Real times of the loads of a kind.
-    std::vector<double> LoadTimes(AdKind k) const {
-        std::vector<double> t;
-        for (const Call& c : calls)
-            if (c.what == "load" && c.kind == k) t.push_back(c.realTime);
-        return t;
-    }
-};
 
 class ServiceScene : public ::testing::Test {
   protected:
