@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/Rigidbody.h"
 
 class VehiclePart;
 
@@ -25,6 +27,19 @@ class Vehicle : public eng::Component {
     bool _IsStart = false;
     /// The rider grips this vehicle with the feet too (copied to the character).
     bool _IsUseHolderFoot = false;
+
+    /// Body that takes the speed-up pushes (may be absent).
+    eng::Ref<eng::Rigidbody> _pushBody;
+    /// Full drive force (newtons, the move body's axes); a speed-up push is a third of it.
+    eng::Vec2 _MoveForce;
+    /// The running speed-up push.
+    eng::RoutineHandle PushForceecec;
+
+    /// A speed-up surface's push: (_MoveForce / 3) over `frame` steps after `time` real
+    /// seconds, unless one is already running. `force` does not change the push.
+    void PushForce(float force, int frame, float time);
+    /// Pushes `force` on _pushBody, fading linearly over `frames` steps.
+    eng::Routine _PushForce(eng::Vec3 force, int frames, float timedelay);
 
     /// The launch: every part's body turns dynamic.
     void AddForce(float amount);
