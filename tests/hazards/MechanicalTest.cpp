@@ -226,6 +226,40 @@ TEST(GroundTest, DustStartsAt26AndABombRaisesATenth) {
     EXPECT_NEAR(s.dust->_lifeTime.min, s.dust->_origLifeTime.min * 0.1f, 1e-6);
 }
 
+TEST(GroundTest, SpeedUpGroundPushesIntactVehiclesOnlyDuringARunOnePushAtATime) {
+    HazardScene s;
+    eng::Node* floor = s.Box("floor", {0, -1}, {10, 2});
+    auto* ground = floor->GetComponent<Ground>();
+    ground->_UseSpeedUp = true;
+    ground->_force = 123;  // the vehicle's own push does not depend on it
+    ground->frame = 10;
+    TestVehicle tv = MakeVehicle(s, {0, 60, 0});
+    tv.vehicle->_MoveForce = {300, 0};
+    s.Steps(1);
+    eng::Rigidbody* push = tv.vehicle->_pushBody;
+    ground->OnCollisionStay(Contact(tv.body->node(), {}));
+    s.Steps(12);
+    EXPECT_EQ(push->Velocity().x, 0.0f) << "no run has started";
+    s.run->_IsStartGame = true;
+    for (int i = 0; i < 12; ++i) {
+        ground->OnCollisionStay(Contact(tv.body->node(), {}));
+        s.Steps(1);
+    }
+    // One push of 300 / 3 N over 10 steps at a time: 5.5 x 100 / 60 on 50 kg per push; the
+    // second starts only once the first has ended.
+    float one = 5.5f * 100 / 60 / 50;
+    EXPECT_GT(push->Velocity().x, one * 0.99f);
+    EXPECT_LT(push->Velocity().x, one * 1.5f);
+    s.Steps(15);  // the push running now ends
+    float before = push->Velocity().x;
+    tv.body->_IsBroken = true;
+    for (int i = 0; i < 30; ++i) {
+        ground->OnCollisionStay(Contact(tv.body->node(), {}));
+        s.Steps(1);
+    }
+    EXPECT_EQ(push->Velocity().x, before) << "a broken part takes no new push";
+}
+
 TEST(BrickWallTest, StrikeFromCharacterOrVehicleLayerReleasesTheWholeWall) {
     for (int layer : {8, 9, 0, 10}) {
         SCOPED_TRACE(layer);
