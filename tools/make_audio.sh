@@ -23,6 +23,7 @@ done
 
 "$here/make_sfx.sh" "$audio/sfx"
 "$here/make_voices.sh" "$audio/voice"
+"$here/sfx_hazards.sh" "$audio/hazards"
 python3 "$here/make_music.py" "$audio/music"
 
 # Every effect and voice must be 22050 Hz mono 16-bit; every track 44.1 kHz Vorbis, 30-60 s.

@@ -79,6 +79,7 @@ void Arrow::Hit(eng::Collider* other) {
     if (!other || other->IsTrigger() || !_isFlying) return;
     if (other->node()->Layer() == node()->Layer()) return;
     _isFlying = false;
+    hazards::PlaySound(node());
     eng::Rigidbody* body = other->AttachedRigidbody();
     auto fix = [&] {
         if (!_Rigi) return;  // nothing to hold without a body of its own

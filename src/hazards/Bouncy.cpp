@@ -9,5 +9,6 @@ void Bouncy::OnCollisionEnter(const eng::Collision& collision) {
     eng::Vec3 d = collision.contacts[0].point - node()->Position();
     eng::Vec3 f{d.x * _BounceForce, d.y * _BounceForce, 0};
     // Routines stop with the pad: a pad switched off or destroyed ends its pushes.
+    hazards::PlaySound(node());
     StartRoutine(hazards::DecayingPush(collision.rigidbody, f, _BounceFrames, _ForceMode));
 }

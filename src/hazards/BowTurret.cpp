@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "hazards/Arrow.h"
+#include "hazards/DecayingPush.h"
 #include "ragdoll/StickMan.h"
 #include "run/GamePlayCTL.h"
 
@@ -40,6 +41,7 @@ eng::Routine BowTurret::Shoot() {
     if (_ArrowCurrent) {
         _ArrowCurrent->node()->SetParent(node()->Parent());
         _ArrowCurrent->Shot();
+        hazards::PlaySound(node());
     }
     if (_NumArrowCanShot > 0) Nock();
     co_await eng::WaitSeconds(TimeReload);

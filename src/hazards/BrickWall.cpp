@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "hazards/DecayingPush.h"
 
 namespace {
 constexpr int kReleased = eng::RigidbodyConstraints::FreezeRotationX |
@@ -25,9 +26,11 @@ void BrickWall::OnCollisionEnter(const eng::Collision& collision) {
     eng::Node* parent = node()->Parent();
     // A brick straight under the scene root stands alone.
     if (!parent || parent == eng::Engine::Get().Root()) {
+        hazards::PlaySound(node());
         Release();
         return;
     }
+    hazards::PlaySound(parent);
     for (size_t c = 0; c < parent->ChildCount(); ++c) {
         auto* brick = parent->Child(c)->GetComponent<BrickWall>();
         if (brick && brick->GetComponent<eng::Rigidbody>()) brick->Release();

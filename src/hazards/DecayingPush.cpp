@@ -1,5 +1,7 @@
 #include "hazards/DecayingPush.h"
 
+#include "engine/audio/AudioSource.h"
+#include "ragdoll/RunFlags.h"
 #include "ragdoll/StickManPart.h"
 
 namespace hazards {
@@ -12,6 +14,11 @@ eng::Routine DecayingPush(eng::Ref<eng::Rigidbody> body, eng::Vec3 f, int n,
         if (body) body->AddForce(f * (1.0f - float(i) / float(n)), mode);
         co_await eng::NextFixedStep();
     }
+}
+
+void PlaySound(eng::Node* node) {
+    auto* source = node ? node->GetComponent<eng::AudioSource>() : nullptr;
+    if (source && runflags::SoundOn() && !runflags::Showcase()) source->Play();
 }
 
 void Hurt(StickManPart* part, int dmg, const eng::Vec3& at, float bloodAmount) {

@@ -1,6 +1,7 @@
-// The push shared by levers, bouncy pads, steam vents and speed pads: a vector applied to a
-// body over a number of physics steps, falling off linearly (full at the first step, a 1/n
-// share at the last). Pushes started in consecutive steps add up.
+// What the hazards share: the decaying push of levers, bouncy pads, steam vents and speed
+// pads (a vector applied to a body over a number of physics steps, falling off linearly: full
+// at the first step, a 1/n share at the last; pushes started in consecutive steps add up), the
+// one-point hit on a body part, and their sounds.
 #pragma once
 
 #include <span>
@@ -19,6 +20,9 @@ namespace hazards {
 /// goes away ends the push; with no body at all the routine still runs its steps.
 eng::Routine DecayingPush(eng::Ref<eng::Rigidbody> body, eng::Vec3 f, int n,
                           eng::ForceMode mode);
+
+/// Plays the AudioSource on `node` (if any) unless sound is off or the showcase plays.
+void PlaySound(eng::Node* node);
 
 /// One hazard hit on a body part: `dmg` with blood at one world point.
 void Hurt(StickManPart* part, int dmg, const eng::Vec3& at, float bloodAmount);

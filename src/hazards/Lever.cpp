@@ -22,6 +22,7 @@ void Lever::OnCollisionEnter(const eng::Collision& collision) {
         tweenRotation->ResetToBeginning();
         tweenRotation->PlayForward();
     }
+    hazards::PlaySound(node());
     if (_IsLeft) r.x = -r.x;
     // A zero direction has no unit vector: push nothing rather than NaN.
     float len = r.Length();

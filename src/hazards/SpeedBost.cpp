@@ -12,6 +12,7 @@ void SpeedBost::OnTriggerEnter(eng::Collider* other) {
     if (!part || part->_IsBroken) return;
     Vehicle* vehicle = part->OwningVehicle();
     if (!vehicle || !vehicle->_pushBody) return;
+    hazards::PlaySound(node());
     StartRoutine(
         hazards::DecayingPush(vehicle->_pushBody, {_force, 0, 0}, 10, eng::ForceMode::Force));
 }
