@@ -50,7 +50,8 @@ void Arrow::Shot() {
 
 void Arrow::RecycleArrow() {
     _isFlying = false;
-    for (eng::FixedJoint* j : node()->GetComponents<eng::FixedJoint>()) eng::Engine::Get().Destroy(j);
+    for (eng::FixedJoint* j : node()->GetComponents<eng::FixedJoint>())
+        eng::Engine::Get().Destroy(j);
     if (_Rigi) {
         _Rigi->SetVelocity({});
         _Rigi->SetAngularVelocity({});

@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/ObjectPool.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -16,9 +16,9 @@ class Arrow : public eng::Component {
     bool _isFlying = false;  ///< only a flying arrow moves and hits
     /// Flight speed, units per second; also a factor of damage and push.
     float _speed = 200;
-    float _damage = 1;       ///< damage per unit of speed
-    float _Force = 1;        ///< push factor (the push is 100 x _Force x _speed newtons)
-    eng::Vec2 _ShotPosition;  ///< world x, y where the arrow was shot
+    float _damage = 1;                  ///< damage per unit of speed
+    float _Force = 1;                   ///< push factor (the push is 100 x _Force x _speed newtons)
+    eng::Vec2 _ShotPosition;            ///< world x, y where the arrow was shot
     eng::Ref<eng::Collider> _collider;  ///< cached when the arrow is created
     eng::Ref<eng::Rigidbody> _Rigi;     ///< cached when the arrow is created; may be absent
 

@@ -43,13 +43,15 @@ eng::Routine Bomb::Blast() {
     if (_collider) _collider->SetEnabled(false);
     const bool showcase = runflags::Showcase();
     if (_blowParticles) {
-        for (eng::ParticleSystem* p : _blowParticles->node()->GetComponentsInChildren<eng::ParticleSystem>())
+        for (eng::ParticleSystem* p :
+             _blowParticles->node()->GetComponentsInChildren<eng::ParticleSystem>())
             p->Play();
         eng::Node* n = _blowParticles->node();
         if (n->ChildCount() > 0) {
             n->Child(0)->SetActive(!showcase);
             if (!showcase)
-                for (eng::ParticleSystem* p : n->Child(0)->GetComponentsInChildren<eng::ParticleSystem>())
+                for (eng::ParticleSystem* p :
+                     n->Child(0)->GetComponentsInChildren<eng::ParticleSystem>())
                     p->Play();
         }
     }

@@ -15,9 +15,9 @@ class BowTurret : public eng::Component {
     eng::Ref<Arrow> _ArrowPrefabs;  ///< template of the turret's arrows
     /// Where the nocked arrow sits; inside the turret's tree so that it turns with it.
     eng::Ref<eng::Node> _ArrowPos;
-    int _NumArrowCanShot = 3;  ///< arrows left to shoot
-    float _radius = 10;        ///< reach in the x-y plane, world units (equal is in reach)
-    float TimeReload = 1;      ///< game seconds after each shot
+    int _NumArrowCanShot = 3;       ///< arrows left to shoot
+    float _radius = 10;             ///< reach in the x-y plane, world units (equal is in reach)
+    float TimeReload = 1;           ///< game seconds after each shot
     eng::Ref<Arrow> _ArrowCurrent;  ///< the nocked arrow (after the last shot, the last one)
     eng::RoutineHandle _CoroShot;   ///< the shot routine while it runs
 

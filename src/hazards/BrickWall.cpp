@@ -6,8 +6,8 @@
 #include "hazards/DecayingPush.h"
 
 namespace {
-constexpr int kReleased = eng::RigidbodyConstraints::FreezeRotationX |
-                          eng::RigidbodyConstraints::FreezeRotationY;  // 48
+constexpr int kReleased =
+    eng::RigidbodyConstraints::FreezeRotationX | eng::RigidbodyConstraints::FreezeRotationY;  // 48
 }
 
 void BrickWall::Start() {

@@ -6,8 +6,7 @@
 
 namespace hazards {
 
-eng::Routine DecayingPush(eng::Ref<eng::Rigidbody> body, eng::Vec3 f, int n,
-                          eng::ForceMode mode) {
+eng::Routine DecayingPush(eng::Ref<eng::Rigidbody> body, eng::Vec3 f, int n, eng::ForceMode mode) {
     const bool hadBody = bool(body);
     for (int i = 0; i < n; ++i) {
         if (hadBody && !body) co_return;

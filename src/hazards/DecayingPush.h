@@ -18,8 +18,7 @@ namespace hazards {
 
 /// Applies f x (1 - i/n) for i = 0..n-1, one term per physics step, in `mode`. A body that
 /// goes away ends the push; with no body at all the routine still runs its steps.
-eng::Routine DecayingPush(eng::Ref<eng::Rigidbody> body, eng::Vec3 f, int n,
-                          eng::ForceMode mode);
+eng::Routine DecayingPush(eng::Ref<eng::Rigidbody> body, eng::Vec3 f, int n, eng::ForceMode mode);
 
 /// Plays the AudioSource on `node` (if any) unless sound is off or the showcase plays.
 void PlaySound(eng::Node* node);

@@ -11,7 +11,7 @@
 
 class SpeedBost : public eng::Component {
   public:
-    float _force = 1000;  ///< push along world +x, newtons
+    float _force = 1000;                          ///< push along world +x, newtons
     std::vector<eng::Ref<eng::Node>> transforms;  ///< marker waypoints (local positions)
     eng::Ref<eng::TweenPosition> _TransMove;      ///< moves the marker
     int i = 0;                                    ///< current waypoint

@@ -10,9 +10,9 @@ class Steam : public eng::Component {
   public:
     float _SteamFoece = 3000;  ///< push strength
     eng::ForceMode _ForceMode = eng::ForceMode::Force;
-    int _BounceFrames = 5;                 ///< push steps
-    eng::Vec3 VectorForce{0, 1, 0};        ///< world direction (not normalised)
-    bool _isSlow = false;                  ///< the showcase's freeze was asked for
+    int _BounceFrames = 5;           ///< push steps
+    eng::Vec3 VectorForce{0, 1, 0};  ///< world direction (not normalised)
+    bool _isSlow = false;            ///< the showcase's freeze was asked for
 
     void OnTriggerStay(eng::Collider* other) override;
 };

@@ -2,11 +2,11 @@
 // spent zones, the turret's reach and stock, and an arrow recycled in flight coming back still.
 #include <gtest/gtest.h>
 
+#include "HazardScene.h"
 #include "engine/physics/FixedJoint.h"
 #include "hazards/Arrow.h"
 #include "hazards/ArrowShotZone.h"
 #include "hazards/BowTurret.h"
-#include "HazardScene.h"
 
 namespace {
 

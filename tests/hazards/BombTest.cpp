@@ -2,8 +2,8 @@
 // once, the blast's six steps wound with a falling force and never push the bomb's own body.
 #include <gtest/gtest.h>
 
-#include "hazards/Bomb.h"
 #include "HazardScene.h"
+#include "hazards/Bomb.h"
 
 namespace {
 

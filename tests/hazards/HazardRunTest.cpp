@@ -13,6 +13,7 @@
 #include "engine/render/QuadRenderer.h"
 #include "engine/render/Screenshot.h"
 
+#include "HazardScene.h"
 #include "engine/core/Resources.h"
 #include "hazards/Arrow.h"
 #include "hazards/ArrowShotZone.h"
@@ -20,7 +21,6 @@
 #include "hazards/BrickWall.h"
 #include "hazards/Lever.h"
 #include "hazards/SpeedBost.h"
-#include "HazardScene.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehiclePart.h"
 
@@ -58,9 +58,18 @@ using Setup = std::function<void(HazardScene&)>;
 /// Where each hazard kind meets the launch.
 const std::map<std::string, Setup>& Setups() {
     static const std::map<std::string, Setup> setups = {
-        {"Saw", [](HazardScene& s) { Place(s, "Saw", {4.6f, 2.3f, 0}); }},
-        {"Bomb", [](HazardScene& s) { Place(s, "Bomb", {11, 0.7f, 0}); }},
-        {"Dynamite", [](HazardScene& s) { Place(s, "Dynamite", {11, 0.7f, 0}); }},
+        {"Saw",
+         [](HazardScene& s) {
+             Place(s, "Saw", {4.6f, 2.3f, 0});
+         }},
+        {"Bomb",
+         [](HazardScene& s) {
+             Place(s, "Bomb", {11, 0.7f, 0});
+         }},
+        {"Dynamite",
+         [](HazardScene& s) {
+             Place(s, "Dynamite", {11, 0.7f, 0});
+         }},
         {"ArrowShotZone",
          [](HazardScene& s) {
              // The zone's root stays at the origin: its arrows wait at the target's world x, y.
@@ -71,16 +80,46 @@ const std::map<std::string, Setup>& Setups() {
              s.Steps(1);
              zone->GetComponent<ArrowShotZone>()->ResetArrowZone();
          }},
-        {"BowTurret", [](HazardScene& s) { Place(s, "BowTurret", {12, 0.5f, 0}); }},
-        {"Lever", [](HazardScene& s) { Place(s, "Lever", {10.5f, 0, 0}); }},
-        {"Bouncy", [](HazardScene& s) { Place(s, "Bouncy", {11.5f, 0, 0}); }},
-        {"Steam", [](HazardScene& s) { Place(s, "Steam", {8, 0.3f, 0}); }},
-        {"Piston", [](HazardScene& s) { Place(s, "Piston", {11.5f, 0.75f, 0}); }},
-        {"Conveyor", [](HazardScene& s) { Place(s, "Conveyor", {14, 0.4f, 0}); }},
-        {"ChainBall", [](HazardScene& s) { Place(s, "ChainBall", {10, 5.6f, 0}); }},
-        {"BrickWall", [](HazardScene& s) { Place(s, "BrickWall", {9, 0, 0}); }},
-        {"SpeedBost", [](HazardScene& s) { Place(s, "SpeedBost", {11, 0, 0}); }},
-        {"SpeedGround", [](HazardScene& s) { Place(s, "SpeedGround", {11, -0.5f, 0}); }},
+        {"BowTurret",
+         [](HazardScene& s) {
+             Place(s, "BowTurret", {12, 0.5f, 0});
+         }},
+        {"Lever",
+         [](HazardScene& s) {
+             Place(s, "Lever", {10.5f, 0, 0});
+         }},
+        {"Bouncy",
+         [](HazardScene& s) {
+             Place(s, "Bouncy", {11.5f, 0, 0});
+         }},
+        {"Steam",
+         [](HazardScene& s) {
+             Place(s, "Steam", {8, 0.3f, 0});
+         }},
+        {"Piston",
+         [](HazardScene& s) {
+             Place(s, "Piston", {11.5f, 0.75f, 0});
+         }},
+        {"Conveyor",
+         [](HazardScene& s) {
+             Place(s, "Conveyor", {14, 0.4f, 0});
+         }},
+        {"ChainBall",
+         [](HazardScene& s) {
+             Place(s, "ChainBall", {10, 5.6f, 0});
+         }},
+        {"BrickWall",
+         [](HazardScene& s) {
+             Place(s, "BrickWall", {9, 0, 0});
+         }},
+        {"SpeedBost",
+         [](HazardScene& s) {
+             Place(s, "SpeedBost", {11, 0, 0});
+         }},
+        {"SpeedGround",
+         [](HazardScene& s) {
+             Place(s, "SpeedGround", {11, -0.5f, 0});
+         }},
     };
     return setups;
 }
@@ -221,7 +260,8 @@ TEST(HazardRunTest, DollReleasesTheBrickWall) {
     Track t = LaunchWith(Setups().at("BrickWall"), [&](HazardScene& s) {
         auto all = s.engine.Root()->GetComponentsInChildren<BrickWall>();
         bricks = all.size();
-        released = size_t(std::count_if(all.begin(), all.end(), [](BrickWall* b) { return b->_isHit; }));
+        released =
+            size_t(std::count_if(all.begin(), all.end(), [](BrickWall* b) { return b->_isHit; }));
     });
     EXPECT_TRUE(t.finite);
     EXPECT_EQ(bricks, 18u);
@@ -253,9 +293,10 @@ TEST(HazardRunTest, SpeedSurfacesLeaveTheDollAloneAndPushAVehicle) {
 TEST(HazardScreenshotTest, EachHazardInAction) {
     // The step of each picture: when the doll meets the hazard.
     const std::map<std::string, int> at = {
-        {"Saw", 28}, {"Bomb", 84}, {"Dynamite", 100}, {"ArrowShotZone", 40}, {"BowTurret", 60},
-        {"Lever", 80}, {"Bouncy", 82}, {"Steam", 60}, {"Piston", 80}, {"Conveyor", 200},
-        {"ChainBall", 66}, {"BrickWall", 62}, {"SpeedBost", 80}, {"SpeedGround", 80}};
+        {"Saw", 28},       {"Bomb", 84},       {"Dynamite", 100}, {"ArrowShotZone", 40},
+        {"BowTurret", 60}, {"Lever", 80},      {"Bouncy", 82},    {"Steam", 60},
+        {"Piston", 80},    {"Conveyor", 200},  {"ChainBall", 66}, {"BrickWall", 62},
+        {"SpeedBost", 80}, {"SpeedGround", 80}};
     for (auto& [kind, setup] : Setups()) {
         SCOPED_TRACE(kind);
         character_test::ErrorCapture errors;

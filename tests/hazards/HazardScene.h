@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "../ragdoll/CharacterScene.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/SphereCollider.h"
 #include "hazards/ParticleElement.h"
-#include "ragdoll/CharacterScene.h"
 
 namespace hazard_test {
 

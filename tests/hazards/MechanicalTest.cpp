@@ -3,6 +3,7 @@
 // the brick wall's layers.
 #include <gtest/gtest.h>
 
+#include "HazardScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "hazards/Bomb.h"
 #include "hazards/Bouncy.h"
@@ -12,7 +13,6 @@
 #include "hazards/Saw.h"
 #include "hazards/SpeedBost.h"
 #include "hazards/Steam.h"
-#include "HazardScene.h"
 #include "vehicles/Vehicle.h"
 #include "vehicles/VehiclePart.h"
 
