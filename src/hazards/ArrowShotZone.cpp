@@ -5,7 +5,9 @@
 #include "ragdoll/StickManPart.h"
 
 void ArrowShotZone::Start() {
-    CreateArrow();
+    // The map's reset runs right after the map is built, before this Start: a zone it already
+    // armed must not get a second volley on top.
+    if (_AllArrow.empty()) CreateArrow();
 }
 
 void ArrowShotZone::CreateArrow() {

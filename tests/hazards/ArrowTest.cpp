@@ -116,6 +116,15 @@ TEST(ArrowTest, ZoneWithNoArrowsBecomesSpentOnEntry) {
     EXPECT_TRUE(zone->Collider->Enabled());
 }
 
+TEST(ArrowTest, ZoneResetBeforeItsStartIsArmedOnce) {
+    HazardScene s;
+    ArrowShotZone* zone = Zone(s, 3);
+    zone->ResetArrowZone();  // the map's reset, in the frame the map is built
+    s.Steps(2);
+    EXPECT_EQ(zone->_AllArrow.size(), 3u);
+    EXPECT_EQ(zone->node()->ChildCount(), 4u) << "three arrows and the target";
+}
+
 TEST(ArrowTest, RecycledFlyingArrowComesBackStill) {
     HazardScene s;
     s.Floor(0);
