@@ -209,18 +209,19 @@ def saw_template():
 
 
 def lever_template():
-    """The arm swings out and back (a custom curve) about the pivot on the base."""
+    """The arm swings out and back (a custom curve) about the pivot on the base; its picture's
+    ring end sits on the pivot."""
     return node("Lever", [sprite(HZ + "lever_base", (0.9, 0.85), ORDER - 1)], [
         node("Arm", [
-            sprite(HZ + "lever", (2.6, 0.78), ORDER),
-            box((2.4, 0.36), center=(0.9, 0)),
+            box((2.4, 0.36), center=(1.1, 0)),
             {"type": "TweenRotation", "from": [0, 0, 0], "to": [0, 0, 70], "duration": 0.45,
              "curve": "custom", "curveKeys": [[0, 0], [0.3, 1], [1, 0]],
              "ignoreTimeScale": False, "enabled": False},
             audio(SFX + "lever_swat"),
             {"type": "Lever", "tweenRotation": "Arm", "_Force": 6000, "_ForceMode": 0,
              "_BounceFrames": 5, "_TimeDelay": 2, "_IsLeft": False, "_1": "Arm/Mark"},
-        ], [node("Mark", position=(0, -0.1))], position=(-0.3, 0.35)),
+        ], [node("Art", [sprite(HZ + "lever", (2.6, 0.78), ORDER)], position=(1.1, 0)),
+            node("Mark", position=(0, -0.1))], position=(-0.3, 0.35)),
     ])
 
 
