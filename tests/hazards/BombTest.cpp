@@ -101,4 +101,30 @@ TEST(BombTest, TwoBombsChainOnce) {
     EXPECT_FALSE(refB->_collider && refB->_collider->Enabled());
 }
 
+TEST(BombTest, InTheShowcaseTheBombFreezesThePictureHidesTheExtraEffectAndChainsAtOnce) {
+    HazardScene s;
+    s.run->_IsAnimMainMenuIsPlay = true;
+    Bomb* a = MakeBomb(s, {0, 30, 0}, true);
+    Bomb* b = MakeBomb(s, {1.5f, 30, 0}, true);
+    eng::Node* blast = s.engine.CreateNode("Blast", a->node());
+    blast->AddComponent<eng::ParticleSystem>()->playOnAwake = false;
+    eng::Node* smoke = s.engine.CreateNode("Smoke", blast);
+    smoke->AddComponent<eng::ParticleSystem>()->playOnAwake = false;
+    a->_blowParticles = blast->GetComponent<eng::ParticleSystem>();
+    eng::Rigidbody* rock = s.Body("rock", {0, 32, 0});
+    s.Steps(1);
+    a->OnCollisionEnter(Contact(rock->node(), {0, -12, 0}));
+    int steps = 0;
+    while (!b->_IsBum && steps < 10) s.Steps(1), ++steps;
+    EXPECT_FALSE(smoke->ActiveSelf()) << "the extra effect stays hidden in the showcase";
+    EXPECT_TRUE(blast->GetComponent<eng::ParticleSystem>()->IsPlaying());
+    ASSERT_TRUE(b->_IsBum);
+    // Chained with no random delay: B's body is gone within two frames of being reached.
+    s.Steps(2);
+    EXPECT_FALSE(b->_collider->Enabled());
+    // A quarter second after the first contact the picture freezes.
+    for (int i = 0; i < 15 && s.engine.time.timeScale == 1; ++i) s.Steps(1);
+    EXPECT_FLOAT_EQ(s.engine.time.timeScale, 0.01f);
+}
+
 }  // namespace
