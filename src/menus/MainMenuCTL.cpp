@@ -7,12 +7,15 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Input.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
 #include "menus/EffectCoin.h"
+#include "menus/LevelCTL.h"
 #include "profile/Func.h"
 #include "run/GamePlayCTL.h"
+#include "services/AdCheo.h"
 #include "services/BridgeController.h"
 
 MainMenuCTL* MainMenuCTL::_instance = nullptr;
@@ -23,6 +26,18 @@ constexpr long long kMaxCoin = 9999999;
 void Show(const eng::Ref<eng::Node>& node, bool active) {
     if (node) node->SetActive(active);
 }
+void ShowLabel(eng::Label* label, bool active) {
+    if (label) label->node()->SetActive(active);
+}
+bool ShownInHierarchy(const eng::Ref<eng::Node>& node) {
+    return node && node->ActiveInHierarchy();
+}
+void SetTimeScale(float scale) {
+    eng::Engine::Get().time.timeScale = scale;
+}
+void CloseCrossPromotion() {
+    if (AdCheo::instance) AdCheo::instance->CloseVideo();
+}
 }  // namespace
 
 void MainMenuCTL::Awake() {
@@ -30,12 +45,24 @@ void MainMenuCTL::Awake() {
 }
 
 void MainMenuCTL::Start() {
-    eng::Engine::Get().time.timeScale = 1;
+    SetTimeScale(1);
     SetCoin(0, 0);
+    if (Func::_instance) {
+        PlaceToggle(Func::_instance->Sound(), _TxtSoundOn.get(), _TxtSoundOff.get(),
+                    _CircleMoveSound.get());
+        PlaceToggle(Func::_instance->Slow(), _TxtSlowOn.get(), _TxtSlowOff.get(),
+                    _CircleMoveSlow.get());
+    }
     BridgeController::LoadNative(0);
+    // The daily gift decides what comes first once it exists; until then the menu does.
+    if (_PnlMainMenu) ShowPnlMainMenuIfHaveDaily(false);
+    pauseSubscription_ =
+        eng::input::AppPause().Subscribe([this](bool paused) { OnApplicationPause(paused); });
 }
 
 void MainMenuCTL::OnDestroy() {
+    if (pauseSubscription_) eng::input::AppPause().Unsubscribe(pauseSubscription_);
+    pauseSubscription_ = 0;
     if (_instance == this) _instance = nullptr;
 }
 
@@ -56,6 +83,8 @@ void MainMenuCTL::SetCoin(int coin, float delay) {
     double after = double(profile.Coin()) - double(coin);
     if (after < 0 || after > double(kMaxCoin)) {
         profile.Coin(after < 0 ? 0.0f : float(kMaxCoin));
+        // Without a count-up, but the labels must not keep a balance the profile lost.
+        WriteBalance(after < 0 ? 0 : kMaxCoin);
         return;
     }
     profile.Coin(float(after));
@@ -252,4 +281,165 @@ void MainMenuCTL::ShowGamePlay() {
     if (GamePlayCTL::_instance) GamePlayCTL::_instance->StartGame();
     ClickButton();
     BridgeController::LoadNative(1);
+}
+
+// [SECTION] screens
+
+void MainMenuCTL::ShowPnlMainMenuIfHaveDaily(bool havedailybonus) {
+    Show(_PnlMainMenu, !havedailybonus);
+    Show(_PnlAnimShowMainMenu, !havedailybonus);
+    if (!havedailybonus && GamePlayCTL::_instance) GamePlayCTL::_instance->AnimShowMainMenu();
+}
+
+void MainMenuCTL::LevelSelectShow() {
+    if (_PnlMainMenu) _PnlMainMenu->SetActive(!_PnlMainMenu->ActiveSelf());
+    if (ShownInHierarchy(_PnlSelectStage)) {
+        Show(_PnlSelectStage, false);
+        Show(_PnlAnimShowMainMenu, true);
+        if (GamePlayCTL::_instance) GamePlayCTL::_instance->AnimShowMainMenu();
+        PlayTween(_AnimMainMenu);
+        Show(_BGTron, false);
+        BridgeController::LoadNative(0);
+    } else {
+        Show(_PnlSelectStage, true);
+        Show(_PnlAnimShowMainMenu, false);
+        PlayTween(_AnimLevelSelect);
+        SetTimeScale(1);
+        Show(_BGTron, true);
+        CloseCrossPromotion();
+    }
+    ClickButton();
+}
+
+void MainMenuCTL::ActivePause() {
+    if (_PnlPause && _PnlPause->ActiveSelf()) {
+        eng::Ref<MainMenuCTL> self = this;
+        InterAds(true, [self] {
+            if (self) Show(self->_PnlPause, false);
+            SetTimeScale(1);
+        });
+    } else {
+        Show(_PnlPause, true);
+        PlayTween(_AnimGamePause);
+        SetTimeScale(0);
+    }
+    ClickButton();
+}
+
+void MainMenuCTL::BackToMenu() {
+    eng::Ref<MainMenuCTL> self = this;
+    InterAds(true, [self] {
+        if (!self) return;
+        Show(self->_PnlGamePlay, false);
+        Show(self->_PnlUiGamePlay, false);
+        Show(self->_PnlSelectStage, true);
+        Show(self->_PnlPause, false);
+        if (GamePlayCTL* run = GamePlayCTL::_instance) {
+            run->StopEnd();
+            if (++run->countSuggestBackMenu > 4) {
+                run->countSuggestBackMenu = 0;
+                run->countSuggestEndGame = 0;
+                if (LevelCTL::_instance) LevelCTL::_instance->SetSuggestMap();
+            }
+            run->PlaySoundNhacNen(true, false);
+        }
+        SetTimeScale(1);
+        self->ClickButton();
+        BridgeController::HideNative();
+        CloseCrossPromotion();
+    });
+}
+
+void MainMenuCTL::OnApplicationPause(bool paused) {
+    // Only a run in view pauses; on the menus there is nothing to stop.
+    if (!paused || !ShownInHierarchy(_PnlGamePlay)) return;
+    Show(_PnlPause, true);
+    PlayTween(_AnimGamePause);
+    SetTimeScale(0);
+}
+
+// [SECTION] settings
+
+void MainMenuCTL::ActiveSetting() {
+    ClickButton();
+    if (ShownInHierarchy(_PnlSetting)) {
+        Show(_PnlSetting, false);
+        BridgeController::HideNative();
+    } else {
+        Show(_PnlSetting, true);
+        PlayTween(_AnimSetting);
+        BridgeController::ShowNative();
+    }
+}
+
+void MainMenuCTL::PlaceToggle(float value, eng::Label* on, eng::Label* off,
+                              eng::TweenPosition* knob) {
+    if (value != -1.0f && value != 1.0f) return;
+    bool isOn = value == 1.0f;
+    ShowLabel(on, isOn);
+    ShowLabel(off, !isOn);
+    if (knob) knob->node()->SetLocalPosition(isOn ? knob->from : knob->to);
+}
+
+void MainMenuCTL::FlipToggle(bool nowOn, eng::Label* on, eng::Label* off,
+                             eng::TweenPosition* knob) {
+    ShowLabel(on, nowOn);
+    ShowLabel(off, !nowOn);
+    if (!knob) return;
+    // The direction first: a reset goes to the start of the direction it will play.
+    knob->Play(!nowOn);
+    knob->ResetToBeginning();
+}
+
+void MainMenuCTL::ChangeSoundOnOff() {
+    if (!Func::_instance) return;
+    Func& profile = *Func::_instance;
+    ClickButton();
+    float sound = profile.Sound();
+    if (sound == 1.0f) {
+        FlipToggle(false, _TxtSoundOn.get(), _TxtSoundOff.get(), _CircleMoveSound.get());
+        if (GamePlayCTL::_instance) GamePlayCTL::_instance->PlaySoundNhacNen(false, false);
+    } else if (sound == -1.0f) {
+        FlipToggle(true, _TxtSoundOn.get(), _TxtSoundOff.get(), _CircleMoveSound.get());
+        if (GamePlayCTL::_instance) GamePlayCTL::_instance->PlaySoundNhacNen(true, true);
+    }
+    profile.Sound(-sound);
+}
+
+void MainMenuCTL::ChangeSlowOnOff() {
+    if (!Func::_instance) return;
+    Func& profile = *Func::_instance;
+    ClickButton();
+    float slow = profile.Slow();
+    if (slow == 1.0f)
+        FlipToggle(false, _TxtSlowOn.get(), _TxtSlowOff.get(), _CircleMoveSlow.get());
+    else if (slow == -1.0f)
+        FlipToggle(true, _TxtSlowOn.get(), _TxtSlowOff.get(), _CircleMoveSlow.get());
+    profile.Slow(-slow);
+}
+
+// [SECTION] rating and sharing
+
+void MainMenuCTL::Rate() {
+    ClickButton();
+    BridgeController::RateGame(nullptr);
+}
+
+void MainMenuCTL::Share() {
+    ClickButton();
+    BridgeController::ShareGame(nullptr);
+}
+
+void MainMenuCTL::RateEndGame() {
+    if (Func::_instance && !Func::_instance->IsRate()) {
+        Func::_instance->IsRate(true);
+        eng::Ref<MainMenuCTL> self = this;
+        BridgeController::RateGame([self] {
+            if (!self || !BridgeController::IsRewardRateGame()) return;
+            self->SetCoin(-555, 3);
+            self->ShowPnlCoin(555);
+        });
+    }
+    ClickButton();
+    Show(_Pnlrate, false);
 }

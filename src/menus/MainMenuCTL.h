@@ -1,13 +1,15 @@
-// MainMenuCTL: the interface shell, once per game scene. This part of it serves the whole game:
-// the click sound, the coin balance (changed only here, with a short count-up of every balance
-// label), the coin reward panel and flying coins, the rate prompt, the entrance tweens of the
-// end panel and the shop panels, entering the run view, and the two advert wrappers.
+// MainMenuCTL: the interface shell, once per game scene. It switches between the main menu, the
+// level select, the run view and the pause screen, holds the settings toggles, and serves the
+// whole game: the click sound, the coin balance (changed only here, with a short count-up of
+// every balance label), the coin reward panel and flying coins, the rate prompt, the entrance
+// tweens of the end panel and the shop panels, and the two advert wrappers.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -106,12 +108,40 @@ class MainMenuCTL : public eng::Component {
     /// Leaves the menus for the run view and enters the run.
     void ShowGamePlay();
 
+    // [SECTION] screens and settings
+    /// Toggles between the main menu (with a fresh showcase) and the level select.
+    void LevelSelectShow();
+    /// Pause button and the pause screen's resume button.
+    void ActivePause();
+    /// From the pause screen or the end panel back to the level select, through an interstitial.
+    void BackToMenu();
+    /// Opens and closes the settings screen.
+    void ActiveSetting();
+    /// The sound and slow-motion toggles.
+    void ChangeSoundOnOff();
+    void ChangeSlowOnOff();
+    /// Settings buttons: the store page and the share sheet.
+    void Rate();
+    void Share();
+    /// The rate prompt's rate button: the first rating may pay 555 coins.
+    void RateEndGame();
+    /// With a daily gift panel pending the menu stays hidden; otherwise the menu and its
+    /// showcase are shown.
+    void ShowPnlMainMenuIfHaveDaily(bool havedailybonus);
+    /// The application was sent to the background (true) or came back (false).
+    void OnApplicationPause(bool paused);
+
     /// Registers the instance (as early as possible: the run reaches it from its start).
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
   private:
+    /// Places a toggle's captions and knob from the stored switch (1 on, -1 off).
+    static void PlaceToggle(float value, eng::Label* on, eng::Label* off, eng::TweenPosition* knob);
+    /// Flips a toggle's captions and runs its knob to the new side.
+    static void FlipToggle(bool nowOn, eng::Label* on, eng::Label* off, eng::TweenPosition* knob);
+    eng::Event<bool>::Id pauseSubscription_ = 0;
     eng::Routine _AnimCoin(int Coin, int coinhientai, float delay);
     eng::Routine _showPnlCoin(int Coin);
     /// A free pooled coin, activated, or a new one from the template (nullptr without one).

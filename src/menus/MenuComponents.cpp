@@ -11,6 +11,7 @@
 #include "hazards/Map.h"
 #include "menus/EffectCoin.h"
 #include "menus/LevelCTL.h"
+#include "menus/Loading.h"
 #include "menus/MainMenuCTL.h"
 
 void RegisterMenuComponents() {
@@ -54,7 +55,16 @@ void RegisterMenuComponents() {
         .Field("_TxtNumCoin", &M::_TxtNumCoin)
         .Method("ClickButton", &M::ClickButton)
         .Method("PlayTweenEndGame", &M::PlayTweenEndGame)
-        .Method("ShowGamePlay", &M::ShowGamePlay);
+        .Method("ShowGamePlay", &M::ShowGamePlay)
+        .Method("LevelSelectShow", &M::LevelSelectShow)
+        .Method("ActivePause", &M::ActivePause)
+        .Method("BackToMenu", &M::BackToMenu)
+        .Method("ActiveSetting", &M::ActiveSetting)
+        .Method("ChangeSoundOnOff", &M::ChangeSoundOnOff)
+        .Method("ChangeSlowOnOff", &M::ChangeSlowOnOff)
+        .Method("Rate", &M::Rate)
+        .Method("Share", &M::Share)
+        .Method("RateEndGame", &M::RateEndGame);
 
     using L = LevelCTL;
     eng::Register<L>("LevelCTL")
@@ -95,6 +105,8 @@ void RegisterMenuComponents() {
         .Method("SetSuggestMap", &L::SetSuggestMap)
         .Method("PlayNowSuggest", &L::PlayNowSuggest)
         .Method("Later", &L::Later);
+
+    eng::Register<Loading>("Loading").Field("loadingImg", &Loading::loadingImg);
 
     eng::Register<EffectCoin>("EffectCoin")
         .Field("TweenPosition", &EffectCoin::TweenPosition)

@@ -107,8 +107,7 @@ void GamePlayCTL::StartGame() {
     if (_StickManCurrent) engine.Destroy(_StickManCurrent->node());
     _StickManCurrent = nullptr;
     Show(_ParentInstantiate, true);
-    if (_CoroSlowTime) StopRoutine(_CoroSlowTime);
-    _CoroSlowTime = {};
+    StopSlowTime();
     StartRoutine(_UnActiveParitcle());
     PlaySoundNhacNen(false, false);
     _IsAnimMainMenuIsPlay = false;
@@ -730,15 +729,4 @@ eng::Routine GamePlayCTL::_UnActiveParitcle() {
     Show(particles, false);
     co_await eng::WaitSeconds(0.1f);
     Show(particles, true);
-}
-
-// [SECTION] showcase
-
-void GamePlayCTL::ChangeSlowTime() {
-    _CoroSlowTime = StartRoutine(SlowTime());
-}
-
-eng::Routine GamePlayCTL::SlowTime() {
-    co_await eng::WaitSeconds(0.25f);
-    eng::Engine::Get().time.timeScale = 0.01f;
 }

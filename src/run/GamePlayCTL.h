@@ -239,9 +239,14 @@ class GamePlayCTL : public eng::Component {
     /// The backdrop quads currently shown.
     int BackdropQuadCount() const;
 
-    // [SECTION] showcase
-    /// The showcase freeze: 0.25 s of game time later the time scale drops to 0.01.
+    // [SECTION] showcase (GamePlayShowcase.cpp)
+    /// Builds and launches a new showcase crash behind the main menu.
+    void AnimShowMainMenu();
+    /// The showcase freeze: 0.25 s of game time later the time scale drops to 0.01 (only
+    /// while the showcase plays).
     void ChangeSlowTime();
+    /// Cancels every pending freeze, not only the last one started.
+    void StopSlowTime();
 
     void Awake() override;
     void Start() override;
@@ -254,6 +259,7 @@ class GamePlayCTL : public eng::Component {
     eng::Routine CountDown();
     eng::Routine CountUp();
     eng::Routine SlowTime();
+    eng::Routine abc(int Force);
     eng::Routine ShowNativeLater(float seconds);
     eng::Routine HideLater(eng::Ref<eng::Node> node, float seconds);
     /// One end panel row: shows `total` counted up in steps of a fifth, each text built by
@@ -276,4 +282,6 @@ class GamePlayCTL : public eng::Component {
     int coinsEarned_ = 0;
     /// The pose the run's character shows, for a re-created character without vehicle.
     std::string lastPose_;
+    /// Every freeze still waiting (`_CoroSlowTime` is only the last).
+    std::vector<eng::RoutineHandle> freezes_;
 };

@@ -184,5 +184,6 @@ void RegisterRunComponents() {
         .Method("UnClick", &G::UnClick)
         .Method("Eject", &G::Eject)
         .Method("RecycleQuad", &G::RecycleQuad)
-        .Method("ChangeSlowTime", &G::ChangeSlowTime);
+        .Method("ChangeSlowTime", &G::ChangeSlowTime)
+        .Method("AnimShowMainMenu", &G::AnimShowMainMenu);
 }

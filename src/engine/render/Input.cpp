@@ -10,6 +10,8 @@ struct State {
     Vec2 position;
     bool held = false;
     bool paused = false;
+    /// Key each axis holds down ("" none), for the stick's and the trigger's hysteresis.
+    std::string axisKey[3];
 };
 State& S() {
     static State s;
@@ -37,6 +39,33 @@ void FeedPointer(const PointerEvent& e) {
 
 void FeedKey(const std::string& name, bool down) {
     S().key.Invoke(name, down);
+}
+
+void FeedPadButton(PadButton button, bool down) {
+    static const char* const keys[] = {"Return", "Escape", "",     "",     "",
+                                       "Escape", "Up",     "Down", "Left", "Right"};
+    const char* key = keys[size_t(button)];
+    if (*key) FeedKey(key, down);
+}
+
+void FeedPadAxis(PadAxis axis, float value) {
+    std::string& held = S().axisKey[size_t(axis)];
+    std::string want = held;
+    float mag = value < 0 ? -value : value;
+    if (mag > 0.5f) {
+        if (axis == PadAxis::RightTrigger)
+            want = "Space";
+        else if (axis == PadAxis::LeftX)
+            want = value < 0 ? "Left" : "Right";
+        else
+            want = value < 0 ? "Up" : "Down";
+    } else if (mag < 0.33f) {
+        want.clear();
+    }
+    if (want == held) return;
+    if (!held.empty()) FeedKey(held, false);
+    held = want;
+    if (!held.empty()) FeedKey(held, true);
 }
 
 void FeedAppPause(bool paused) {

@@ -26,9 +26,20 @@ Event<const std::string&, bool>& Key();
 /// it comes back. Sent once per change.
 Event<bool>& AppPause();
 
+/// Game-controller buttons and axes (SDL's game-controller layout). They arrive as the keys a
+/// keyboard player would use: A "Return", B and Start "Escape", the d-pad and the left stick the
+/// arrows, the right trigger "Space" (it holds the launch button).
+enum class PadButton : uint8_t { A, B, X, Y, Back, Start, Up, Down, Left, Right };
+enum class PadAxis : uint8_t { LeftX, LeftY, RightTrigger };
+
 /// Feeds one pointer event (the window does this; tests may too).
 void FeedPointer(const PointerEvent& e);
 void FeedKey(const std::string& name, bool down);
+/// A controller button went down or up.
+void FeedPadButton(PadButton button, bool down);
+/// A stick axis (-1..1, y positive downwards) or the trigger (0..1) moved; a stick past half
+/// way presses its arrow, back under a third releases it.
+void FeedPadAxis(PadAxis axis, float value);
 /// Sends AppPause when the state changes.
 void FeedAppPause(bool paused);
 

@@ -55,6 +55,42 @@ int SDLCALL BackgroundWatch(void*, SDL_Event* e) {
     return 1;
 }
 
+void FeedControllerButton(Uint8 button, bool down) {
+    using B = input::PadButton;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return input::FeedPadButton(B::A, down);
+        case SDL_CONTROLLER_BUTTON_B:
+            return input::FeedPadButton(B::B, down);
+        case SDL_CONTROLLER_BUTTON_X:
+            return input::FeedPadButton(B::X, down);
+        case SDL_CONTROLLER_BUTTON_Y:
+            return input::FeedPadButton(B::Y, down);
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return input::FeedPadButton(B::Back, down);
+        case SDL_CONTROLLER_BUTTON_START:
+            return input::FeedPadButton(B::Start, down);
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return input::FeedPadButton(B::Up, down);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return input::FeedPadButton(B::Down, down);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return input::FeedPadButton(B::Left, down);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return input::FeedPadButton(B::Right, down);
+        default:
+            return;
+    }
+}
+
+void FeedControllerAxis(Uint8 axis, Sint16 raw) {
+    float v = float(raw) / 32767.0f;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) input::FeedPadAxis(input::PadAxis::LeftX, v);
+    if (axis == SDL_CONTROLLER_AXIS_LEFTY) input::FeedPadAxis(input::PadAxis::LeftY, v);
+    if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        input::FeedPadAxis(input::PadAxis::RightTrigger, v);
+}
+
 }  // namespace
 
 // [SECTION] window
@@ -64,6 +100,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         log::Error(Str("window: cannot start SDL video: ", SDL_GetError()));
         return nullptr;
     }
+    // Controllers are a bonus: without the subsystem the game still plays by mouse and keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        log::Info(Str("window: no game controllers: ", SDL_GetError()));
     // Touches arrive as touches; the mouse events SDL synthesises from them are dropped below.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -229,6 +268,18 @@ bool Window::PumpEvents() {
                 input::FeedKey(SDL_GetKeyName(k), down);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                // Opened for its events; SDL closes it when the device goes away.
+                if (!SDL_GameControllerOpen(e.cdevice.which))
+                    log::Info(Str("window: cannot open controller: ", SDL_GetError()));
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                FeedControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                FeedControllerAxis(e.caxis.axis, e.caxis.value);
+                break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 // Textures are gone with the device: rebuild the backend (caches refill on use).

@@ -1,5 +1,6 @@
 #include "engine/ui/UiModule.h"
 
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/KeyShortcut.h"
 
 #include "engine/core/Registry.h"
@@ -58,6 +59,7 @@ TypeBuilder<T> RegisterButtonFields(TypeBuilder<T> b) {
 void RegisterUiComponents() {
     RegisterRenderComponents();
     RegisterKeyShortcut();
+    RegisterFocusNavigator();
 
     Register<Image>("Image")
         .Field("sprite", &Image::sprite)
