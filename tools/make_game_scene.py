@@ -442,26 +442,6 @@ def cameras():
     return [main, ui]
 
 
-def showcase():
-    """The menu showcase: one scenery (index 0) where ParentAnim stands at (-30, 0)."""
-    look = "Playground"
-    theme = THEME["mapThemes"][look]
-    scenery = node("Scenery0", None, None, [
-        node("Ground", (0, 0), [
-            {"type": "Ground"},
-            {"type": "BoxCollider", "center": [-14, -2, 0], "size": [70, 4, 4]}],
-            [node("Fill", (-14, -26.9), [quad((110, 50), theme["groundDark"])])] +
-            [node(f"tile{i}", (-47 + 4 * i, -GROUND_SURFACE),
-                  [sprite(f"sprites/level/{look}/ground", order=1)]) for i in range(18)]),
-        wall("Wall", look, 6, 4, width=2),
-        ramp("Ramp", look, -6),
-    ])
-    return node("PnlAnimShowMainMenu", None, None, [
-        node("ParentAnim", (0, 0, 0)),
-        node("Sceneries", None, None, [scenery]),
-    ], active=False)
-
-
 # [SECTION] game scene: interface
 
 START = "UI/PnlUiGamePlay/StartAnchor/ButtonStart"
@@ -682,132 +662,22 @@ def shop_panel(name, title, icon, close_fn, tween_y=-700):
     ], active=False)
 
 
-def menus():
-    """The shell screens the main menu switches between (their lists come from the shop)."""
-    mm = "Controllers/MainMenuCTL"
-    main_menu = node("PnlMainMenu", None, None, [
-        node("Title", None, [anchor((0.5, 1), (0, -170))], [
-            node("Text", None, [label("WRECKDOLL", FONT["title"] * 1.6, outline=8),
-                                tween("TweenScale", [0.6, 0.6, 1], [1, 1, 1], 0.4)]),
-        ]),
-        node("Play", None, [anchor((0.5, 0), (0, 240))], [
-            node("Slide", None, [tween("TweenPosition", [0, -400], [0, 0], 0.35)], [
-                wide_button("BtnPlay", None, "action", "PLAY", mm, "LevelSelectShow",
-                            size=(480, 150), icon="play"),
-            ]),
-        ]),
-        node("Settings", None, [anchor((1, 1), (-96, -72))], [
-            round_button("BtnSetting", (0, 0), "neutral", "settings", mm, "ActiveSetting",
-                         size=112),
-        ]),
-    ], active=False)
-    select = node("PnlSelectStage", None, None, [
-        node("Back", None, [img(None, (1920, 1080), color=C["neutralDark"] + "E0"),
-                            anchor((0.5, 0.5), stretch=True)]),
-        node("Title", None, [anchor((0.5, 1), (0, -90))],
-             [node("Text", None, [label("CHOOSE A MAP", FONT["heading"], outline=5)])]),
-        node("GridLevel", (0, -20), [
-            {"type": "Grid", "arrangement": "horizontal", "cellSize": [420, 260],
-             "maxPerLine": 4, "alignment": "center"}]),
-        node("BackButton", None, [anchor((0, 1), (96, -72))], [
-            round_button("BtnBack", (0, 0), "neutral", "back", mm, "LevelSelectShow", size=112)]),
-    ], active=False)
-    pause = node("PnlPause", None, None, [
-        node("Dim", None, [img(None, (1920, 1080), color=C["overlay"]),
-                           anchor((0.5, 0.5), stretch=True)]),
-        node("Body", None, [img("sprites/ui/panel", (720, 560)),
-                            tween("TweenScale", [0.7, 0.7, 1], [1, 1, 1], 0.25)], [
-            node("Header", (0, 270), [img("sprites/ui/panel_header", (480, 130), raycast=False)],
-                 [node("Title", (0, 10), [label("PAUSED", FONT["heading"], outline=5)])]),
-            wide_button("BtnResume", (0, 40), "action", "RESUME", mm, "ActivePause",
-                        size=(440, 140), icon="play"),
-            wide_button("BtnMenu", (0, -140), "neutral", "MENU", mm, "BackToMenu",
-                        size=(440, 140), icon="home"),
-        ]),
-    ], active=False)
-    setting = node("PnlSetting", None, None, [
-        node("Dim", None, [img(None, (1920, 1080), color=C["overlay"]),
-                           anchor((0.5, 0.5), stretch=True)]),
-        node("Body", None, [img("sprites/ui/panel", (760, 600)),
-                            tween("TweenScale", [0.7, 0.7, 1], [1, 1, 1], 0.25)], [
-            node("Header", (0, 290), [img("sprites/ui/panel_header", (480, 130), raycast=False)],
-                 [node("Title", (0, 10), [label("SETTINGS", FONT["heading"], outline=5)])]),
-            node("Sound", (0, 90), None, [
-                node("Caption", (-300, 0), [label("SOUND", FONT["body"], C["textDark"],
-                                                  align="left")]),
-                node("Toggle", (180, 0), [img("sprites/ui/pill_dark", (220, 90)),
-                                          message(mm, "ChangeSoundOnOff")], [
-                    node("TxtSoundOn", (-40, 0), [label("ON", FONT["small"])]),
-                    node("TxtSoundOff", (40, 0), [label("OFF", FONT["small"])], active=False),
-                    node("Knob", (60, 0), [img("sprites/ui/badge_dot", (70, 70), raycast=False,
-                                               color=C["action"]),
-                                           tween("TweenPosition", [60, 0], [-60, 0], 0.2)]),
-                ]),
-            ]),
-            node("Slow", (0, -40), None, [
-                node("Caption", (-300, 0), [label("SLOW MOTION", FONT["body"], C["textDark"],
-                                                  align="left", max_width=330)]),
-                node("Toggle", (180, 0), [img("sprites/ui/pill_dark", (220, 90)),
-                                          message(mm, "ChangeSlowOnOff")], [
-                    node("TxtSlowOn", (-40, 0), [label("ON", FONT["small"])]),
-                    node("TxtSlowOff", (40, 0), [label("OFF", FONT["small"])], active=False),
-                    node("Knob", (60, 0), [img("sprites/ui/badge_dot", (70, 70), raycast=False,
-                                               color=C["action"]),
-                                           tween("TweenPosition", [60, 0], [-60, 0], 0.2)]),
-                ]),
-            ]),
-            round_button("BtnRate", (-120, -200), "money", "star", mm, "Rate", size=112),
-            round_button("BtnShare", (120, -200), "action_blue", "share", mm, "Share", size=112),
-            round_button("BtnClose", (340, 260), "danger", "close", mm, "ActiveSetting",
-                         size=100),
-        ]),
-    ], active=False)
-    rate = node("Pnlrate", None, None, [
-        node("Dim", None, [img(None, (1920, 1080), color=C["overlay"]),
-                           anchor((0.5, 0.5), stretch=True)]),
-        node("Body", None, [img("sprites/ui/panel", (760, 520)),
-                            tween("TweenScale", [0.7, 0.7, 1], [1, 1, 1], 0.25)], [
-            node("Stars", (0, 140), [img("sprites/ui/icons/star", (110, 110), raycast=False,
-                                         color=C["money"])]),
-            node("TxtRate", (0, 20), [label("Rate us and get 555 coins!", FONT["body"],
-                                            C["textDark"], max_width=660)]),
-            node("TxtLikeus", (0, 20), [label("Do you like Wreckdoll?", FONT["body"],
-                                              C["textDark"], max_width=660)], active=False),
-            wide_button("BtnRateNow", (-170, -150), "money", "RATE", mm, "RateEndGame",
-                        size=(300, 128), icon="star"),
-            wide_button("BtnLater", (170, -150), "neutral", "LATER",
-                        "Controllers/GamePlayCTL", "LaterRate", size=(300, 128)),
-        ]),
-    ], active=False)
-    coin = node("PnlCoin", None, None, [
-        node("Dim", None, [img(None, (1920, 1080), color=C["overlay"]),
-                           anchor((0.5, 0.5), stretch=True)]),
-        node("Rays", None, [img("sprites/ui/fx/rays", (900, 900), raycast=False,
-                                color="#FFFFFF80"),
-                            tween("TweenRotation", [0, 0, 0], [0, 0, -360], 12, curve="linear",
-                                  style="loop", enabled=True)]),
-        node("CoinLarge", (0, 60), [img("sprites/ui/coin_large", (260, 260), raycast=False)]),
-        node("TxtNumCoin", (0, -140), [label("+0", FONT["title"], C["money"], outline=7),
-                                       tween("TweenScale", [1, 1, 1], [1.3, 1.3, 1], 0.25,
-                                             style="pingPong")]),
-    ], active=False)
-    return main_menu, select, pause, setting, rate, coin
-
-
-def ui():
+def ui(labels):
+    import make_shell_scene as shell
     gp_hud = hud()
     vehicle = shop_panel("PnlVehicle", "VEHICLES", "vehicle", "ShowPnlVehicle")
     stick = shop_panel("PnlStickShop", "SKINS", "skin", "ShowStickShop")
     prop = shop_panel("PnlProp", "PROPS", "props", "UnActivePnlProp")
     ui_gameplay = node("PnlUiGamePlay", None, None, gp_hud + [vehicle, stick, prop, end_panel()],
                        active=False)
-    main_menu, select, pause, setting, rate, coin = menus()
+    main_menu, select, pause, setting, rate, coin = shell.menus(labels)
     return node("UI", None, None, [
         main_menu, select, ui_gameplay, pause, setting, rate, coin,
-    ], layer=UI_LAYER)
+    ] + shell.focus(), layer=UI_LAYER)
 
 
-def controllers():
+def controllers(labels):
+    import make_shell_scene as shell
     skins = [f"@Characters/{s['NameDoll']}" for s in sorted(SKINS, key=lambda s: s["ID"])]
     up = "UI/PnlUiGamePlay"
     end = f"{up}/PnlEndGame/Body"
@@ -856,9 +726,9 @@ def controllers():
         "_1": "Cameras/MainCamera/BackdropFarCamera",
         "_2": "Cameras/MainCamera/BackdropNearCamera",
         "_QuadPrefabs": "Templates/BackdropQuad",
-        "ParentAnim": "GamePlay/PnlAnimShowMainMenu/ParentAnim",
+        "ParentAnim": "Showcase/ParentAnim",
         "_PropAnimPrefabs": [],
-        "_MapAnim": ["GamePlay/PnlAnimShowMainMenu/Sceneries/Scenery0"],
+        "_MapAnim": shell.SCENERIES,
         "_ParticleMng": "ParticlesManager",
         "_TxtCoin": f"{up}/CoinBalance/TxtCoin",
     }
@@ -872,13 +742,13 @@ def controllers():
         "_PnlGamePlay": "GamePlay",
         "_PnlUiGamePlay": up,
         "_AnimMainMenu": ["UI/PnlMainMenu/Title/Text", "UI/PnlMainMenu/Play/Slide"],
-        "_AnimLevelSelect": [],
+        "_AnimLevelSelect": ["UI/PnlSelectStage/Content"],
         "_AnimGamePlay": [f"{up}/ButtonLeft/Slide"],
         "_BGTron": "UI/PnlSelectStage/Back",
         "_AudioClick": "Controllers/Click",
         "_PnlPause": "UI/PnlPause",
         "_AnimGamePause": ["UI/PnlPause/Body"],
-        "_LabelListCoin": [f"{up}/CoinBalance/TxtCoinBalance"],
+        "_LabelListCoin": [f"{up}/CoinBalance/TxtCoinBalance"] + labels,
         "_PnlSetting": "UI/PnlSetting",
         "_TxtSoundOn": "UI/PnlSetting/Body/Sound/Toggle/TxtSoundOn",
         "_TxtSoundOff": "UI/PnlSetting/Body/Sound/Toggle/TxtSoundOff",
@@ -887,7 +757,7 @@ def controllers():
         "_TxtSlowOn": "UI/PnlSetting/Body/Slow/Toggle/TxtSlowOn",
         "_TxtSlowOff": "UI/PnlSetting/Body/Slow/Toggle/TxtSlowOff",
         "_CircleMoveSlow": "UI/PnlSetting/Body/Slow/Toggle/Knob",
-        "_PnlAnimShowMainMenu": "GamePlay/PnlAnimShowMainMenu",
+        "_PnlAnimShowMainMenu": "Showcase",
         "_Pnlrate": "UI/Pnlrate",
         "_TxtRate": "UI/Pnlrate/Body/TxtRate",
         "_TxtLikeus": "UI/Pnlrate/Body/TxtLikeus",
@@ -910,9 +780,11 @@ def controllers():
         node("GamePlayCTL", None, [gp]),
         node("MainMenuCTL", None, [mm]),
         node("MissionSet", None, [{"type": "MissionSet"}]),
+        # The settings' language button calls ChangeLanguage here (the language switcher).
+        node("LanguageCTL"),
         node("LevelCTL", None, [{
             "type": "LevelCTL",
-            "_GirdParent": "UI/PnlSelectStage/GridLevel",
+            "_GirdParent": "UI/PnlSelectStage/Content/GridLevel",
             "_GridParentVehicle": f"{up}/PnlVehicle/Sheet/Content",
             "_GirdParentStickShop": f"{up}/PnlStickShop/Sheet/Content",
             "_ParentProps": f"{up}/PnlProp/Sheet/Content"}]),
@@ -923,14 +795,17 @@ def controllers():
 
 
 def game_scene():
+    import make_shell_scene as shell
+    labels = []
+    interface = ui(labels)  # first: it names the balance labels the controllers list
     return node("Game", None, None, [
-        controllers(),
+        controllers(labels),
         node("Cameras", None, None, cameras()),
         effects(),
         node("GamePlay", None, None, [
             node("ParentInstantiate", (0, 0, 0)),
-            showcase(),
         ], active=False),
+        shell.showcase(),
         node("Templates", None, None, [
             # Backdrop quads: translucent white diamonds that take the colour of any map.
             node("BackdropQuad", None, [quad((1.4, 1.4), "#FFFFFF38", order=3)]),
@@ -942,7 +817,7 @@ def game_scene():
                 [node("Sound", None, [{"type": "AudioSource", "clip": "audio/sfx/coin_pickup",
                                        "volume": 0.7}])]),
         ], active=False),
-        ui(),
+        interface,
     ])
 
 
@@ -956,6 +831,9 @@ def dump(tree, comment):
 FILES = {
     "Scenes/Game.json": lambda: dump(game_scene(), "The game scene. Written by "
                                      "tools/make_game_scene.py: change the script, not this file."),
+    "Scenes/Loading.json": lambda: dump(__import__("make_shell_scene").loading_scene(),
+                                        "The loading scene. Written by tools/make_game_scene.py "
+                                        "(tools/make_shell_scene.py)."),
     "Level/Playground.json": lambda: dump(playground(), "Map 1. Written by "
                                           "tools/make_game_scene.py."),
     "Level/Test.json": lambda: dump(test_map(), "Long flat test map (not in the catalogue). "

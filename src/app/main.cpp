@@ -9,6 +9,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "game/GameRuntime.h"
+#include "game/ShellScreens.h"
 #include "game/Simulation.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct Options {
     std::string screenshot, screen, profile;
     int width = 1280, height = 720, frames = 30;
     bool fullscreen = false;
+    bool mapGiven = false;  ///< --map: straight into a run (development)
 };
 
 void Usage() {
@@ -31,6 +33,9 @@ void Usage() {
         "0..1]\n"
         "                 [--seed N] [--json]\n"
         "       wreckdoll --screenshot FILE --screen NAME [--size WxH] [--frames N]");
+    std::string names;
+    for (const std::string& n : ShellScreenNames()) names += (names.empty() ? "" : ", ") + n;
+    std::printf("screens: %s (also Game, demo)\n", names.c_str());
 }
 
 bool ParseInt(const char* text, long lo, long hi, long& out) {
@@ -70,6 +75,7 @@ bool Parse(int argc, char** argv, Options& o) {
             o.fullscreen = true;
         else if (a == "--map") {
             if (!integer(1, 1000, o.map)) return false;
+            o.mapGiven = true;
         } else if (a == "--vehicle") {
             if (!integer(0, 1000, o.vehicle)) return false;
         } else if (a == "--skin") {
@@ -134,7 +140,11 @@ int Screenshot(const Options& o) {
     ro.audio = eng::AudioBackend::Null;
     ro.seed = o.seed;
     GameRuntime rt(ro);
-    if (!eng::LoadScreen(rt.engine(), o.screen.empty() ? "demo" : o.screen)) return 1;
+    if (!ShellScreenName(o.screen).empty()) {
+        if (!StageShellScreen(rt.engine(), o.screen)) return 1;
+    } else if (!eng::LoadScreen(rt.engine(), o.screen.empty() ? "demo" : o.screen)) {
+        return 1;
+    }
     return eng::RenderScreenshot(rt.engine(), o.screenshot, o.width, o.height, o.frames) ? 0 : 1;
 }
 
@@ -143,10 +153,10 @@ int Windowed(const Options& o) {
     ro.profileDir = o.profile;
     ro.seed = o.seed;
     GameRuntime rt(ro);
-    // Until the menus exist the window opens straight into a run on the chosen map.
-    const std::string screen = o.screen.empty() ? "Game" : o.screen;
+    // The loading scene brings in the game; --map goes straight into a run for development.
+    const std::string screen = !o.screen.empty() ? o.screen : o.mapGiven ? "Game" : "Loading";
     if (!eng::LoadScreen(rt.engine(), screen)) return 1;
-    if (screen == "Game") {
+    if (screen == "Game" && o.mapGiven) {
         rt.engine().StepFrame(0);  // the controllers start before the map entry uses them
         if (!OpenMap(o.map)) return 1;
     }

@@ -13,6 +13,7 @@
 #include "engine/render/DebugOverlay.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/UiModule.h"
+#include "game/ShellScreens.h"
 #include "hazards/HazardComponents.h"
 #include "menus/MenuComponents.h"
 #include "profile/Func.h"
@@ -75,6 +76,7 @@ void DrawPhysics(eng::PhysicsWorld& world, eng::debug::DrawList& out) {
 }  // namespace
 
 GameRuntime::GameRuntime(const RuntimeOptions& options) {
+    LocateAssets();
     if (options.memoryProfile) {
         profile_ = std::make_unique<eng::MemoryPrefsStore>();
     } else {

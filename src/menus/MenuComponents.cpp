@@ -12,6 +12,7 @@
 #include "menus/EffectCoin.h"
 #include "menus/LevelCTL.h"
 #include "menus/Loading.h"
+#include "menus/MapCard.h"
 #include "menus/MainMenuCTL.h"
 
 void RegisterMenuComponents() {
@@ -105,6 +106,11 @@ void RegisterMenuComponents() {
         .Method("SetSuggestMap", &L::SetSuggestMap)
         .Method("PlayNowSuggest", &L::PlayNowSuggest)
         .Method("Later", &L::Later);
+
+    eng::Register<MapCard>("MapCard")
+        .Field("ID", &MapCard::ID)
+        .Field("_Lock", &MapCard::_Lock)
+        .Method("ClickMap", &MapCard::ClickMap);
 
     eng::Register<Loading>("Loading").Field("loadingImg", &Loading::loadingImg);
 
