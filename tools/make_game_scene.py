@@ -463,7 +463,8 @@ def hud():
         node("LiveScore", None, [anchor((0.5, 1), (0, -78))], [
             node("TxtScore", None, [label("Score: 0", FONT["score"], outline=6, max_width=900)]),
         ]),
-        # The balance stays above the end panel's dim: the run's coins fly to it.
+        # The balance shows on every screen, above every panel's dim: coins fly to it from
+        # the end panel and the reward panel alike (moved to the top of the interface by ui()).
         node("CoinBalance", None, [anchor((1, 1), (-330, -72))], [
             node("Back", None, [img("sprites/ui/pill_dark", (300, 84), raycast=False,
                                     sortingOrder=5)]),
@@ -662,21 +663,23 @@ def shop_panel(name, title, icon, close_fn, tween_y=-700):
     ], active=False)
 
 
-def ui(labels):
+def ui():
     import make_shell_scene as shell
     gp_hud = hud()
+    coin_balance = next(n for n in gp_hud if n["name"] == "CoinBalance")
+    gp_hud.remove(coin_balance)
     vehicle = shop_panel("PnlVehicle", "VEHICLES", "vehicle", "ShowPnlVehicle")
     stick = shop_panel("PnlStickShop", "SKINS", "skin", "ShowStickShop")
     prop = shop_panel("PnlProp", "PROPS", "props", "UnActivePnlProp")
     ui_gameplay = node("PnlUiGamePlay", None, None, gp_hud + [vehicle, stick, prop, end_panel()],
                        active=False)
-    main_menu, select, pause, setting, rate, coin = shell.menus(labels)
+    main_menu, select, pause, setting, rate, coin = shell.menus()
     return node("UI", None, None, [
-        main_menu, select, ui_gameplay, pause, setting, rate, coin,
+        main_menu, select, ui_gameplay, pause, setting, rate, coin, coin_balance,
     ] + shell.focus(), layer=UI_LAYER)
 
 
-def controllers(labels):
+def controllers():
     import make_shell_scene as shell
     skins = [f"@Characters/{s['NameDoll']}" for s in sorted(SKINS, key=lambda s: s["ID"])]
     up = "UI/PnlUiGamePlay"
@@ -730,7 +733,7 @@ def controllers(labels):
         "_PropAnimPrefabs": [],
         "_MapAnim": shell.SCENERIES,
         "_ParticleMng": "ParticlesManager",
-        "_TxtCoin": f"{up}/CoinBalance/TxtCoin",
+        "_TxtCoin": "UI/CoinBalance/TxtCoin",
     }
     # Two slide-in tweens per row (the group and its value), the same count in every list.
     for r in ROWS + [("RowCoin", None, None, None, "_TweenTxtCoinEard")]:
@@ -748,7 +751,7 @@ def controllers(labels):
         "_AudioClick": "Controllers/Click",
         "_PnlPause": "UI/PnlPause",
         "_AnimGamePause": ["UI/PnlPause/Body"],
-        "_LabelListCoin": [f"{up}/CoinBalance/TxtCoinBalance"] + labels,
+        "_LabelListCoin": ["UI/CoinBalance/TxtCoinBalance"],
         "_PnlSetting": "UI/PnlSetting",
         "_TxtSoundOn": "UI/PnlSetting/Body/Sound/Toggle/TxtSoundOn",
         "_TxtSoundOff": "UI/PnlSetting/Body/Sound/Toggle/TxtSoundOff",
@@ -767,9 +770,9 @@ def controllers(labels):
         "_AllTweenStickShop": [f"{up}/PnlStickShop/Sheet"],
         "_AllTweenPropShop": [f"{up}/PnlProp/Sheet"],
         "_EffectCoinPrefabs": "Templates/FlyingCoin",
-        "_ParentSinhCoinEffect": f"{up}/CoinBalance/ParentSinhCoinEffect",
-        "_EffectTakeCoin": f"{up}/CoinBalance/TakeCoin",
-        "_tranSpriteCoin": f"{up}/CoinBalance/Coin",
+        "_ParentSinhCoinEffect": "UI/CoinBalance/ParentSinhCoinEffect",
+        "_EffectTakeCoin": "UI/CoinBalance/TakeCoin",
+        "_tranSpriteCoin": "UI/CoinBalance/Coin",
         "_ListEffectCoin": [],
         "_PnlCoin": "UI/PnlCoin",
         "_TxtNumCoin": "UI/PnlCoin/TxtNumCoin",
@@ -796,10 +799,8 @@ def controllers(labels):
 
 def game_scene():
     import make_shell_scene as shell
-    labels = []
-    interface = ui(labels)  # first: it names the balance labels the controllers list
     return node("Game", None, None, [
-        controllers(labels),
+        controllers(),
         node("Cameras", None, None, cameras()),
         effects(),
         node("GamePlay", None, None, [
@@ -817,7 +818,7 @@ def game_scene():
                 [node("Sound", None, [{"type": "AudioSource", "clip": "audio/sfx/coin_pickup",
                                        "volume": 0.7}])]),
         ], active=False),
-        interface,
+        ui(),
     ])
 
 

@@ -43,17 +43,6 @@ def dim(alpha_color=None):
                               anchor((0.5, 0.5), stretch=True)])
 
 
-def balance(name, side, offset, labels):
-    """A coin balance pill; its label joins the balance labels the menu counts up."""
-    path_label = f"{name}/TxtCoin"
-    labels.append(path_label)
-    return node(name.split("/")[-1], None, [anchor(side, offset)], [
-        node("Back", None, [img("sprites/ui/pill_dark", (300, 84), raycast=False)]),
-        node("Coin", (-112, 2), [img("sprites/ui/coin", (70, 70), raycast=False)]),
-        node("TxtCoin", (-64, 0), [label("0", FONT["body"], align="left", max_width=200)]),
-    ])
-
-
 # [SECTION] showcase sceneries
 
 
@@ -103,10 +92,9 @@ def title(y=-190, scale=1.0):
     ])
 
 
-def main_menu(labels):
+def main_menu():
     return node("PnlMainMenu", None, None, [
         title(),
-        balance("UI/PnlMainMenu/Balance", (0, 1), (190, -72), labels),
         node("Settings", None, [anchor((1, 1), (-96, -72))], [
             round_button("BtnSetting", (0, 0), "neutral", "settings", MM, "ActiveSetting",
                          size=112),
@@ -155,14 +143,13 @@ def map_card(entry, path):
     ])
 
 
-def level_select(labels):
+def level_select():
     grid = "UI/PnlSelectStage/Content/GridLevel"
     return node("PnlSelectStage", None, None, [
         node("Back", None, [img(None, (1920, 1080), color=C["neutralDark"] + "E6"),
                             anchor((0.5, 0.5), stretch=True)]),
         node("Title", None, [anchor((0.5, 1), (0, -80))],
              [node("Text", None, [label("CHOOSE A MAP", FONT["heading"], outline=5)])]),
-        balance("UI/PnlSelectStage/Balance", (1, 1), (-190, -72), labels),
         node("Content", (0, -50), [tween("TweenScale", [0.85, 0.85, 1], [1, 1, 1], 0.25)], [
             node("GridLevel", (0, 0), [
                 {"type": "Grid", "arrangement": "horizontal", "cellSize": [420, 262],
@@ -271,9 +258,9 @@ def coin_panel():
     ], active=False)
 
 
-def menus(labels):
-    """The shell screens, in drawing order: `labels` collects the balance labels they add."""
-    return main_menu(labels), level_select(labels), pause(), settings(), rate(), coin_panel()
+def menus():
+    """The shell screens, in drawing order."""
+    return main_menu(), level_select(), pause(), settings(), rate(), coin_panel()
 
 
 # [SECTION] keyboard and controller focus

@@ -295,8 +295,10 @@ void MainMenuCTL::LevelSelectShow() {
     if (_PnlMainMenu) _PnlMainMenu->SetActive(!_PnlMainMenu->ActiveSelf());
     if (ShownInHierarchy(_PnlSelectStage)) {
         Show(_PnlSelectStage, false);
-        Show(_PnlAnimShowMainMenu, true);
+        // The new showcase first: shown again, the old doll would be woken only to be
+        // destroyed in the same frame.
         if (GamePlayCTL::_instance) GamePlayCTL::_instance->AnimShowMainMenu();
+        Show(_PnlAnimShowMainMenu, true);
         PlayTween(_AnimMainMenu);
         Show(_BGTron, false);
         BridgeController::LoadNative(0);

@@ -56,8 +56,12 @@ void GamePlayCTL::AnimShowMainMenu() {
     if (_CurrentVehicleMainMenu) engine.Destroy(_CurrentVehicleMainMenu->node());
     _CurrentVehicleMainMenu = nullptr;
 
+    // Straight under the carrier, which stands at the origin like the run's container: the
+    // same placement, without building the doll inside a hidden container and waking it by
+    // moving it out (its joints would wake before its bodies).
     if (StickMan* templ = SkinTemplate()) {
-        eng::Node* copy = engine.Instantiate(templ->node(), _ParentInstantiate.get());
+        eng::Node* parent = ParentAnim ? ParentAnim.get() : _ParentInstantiate.get();
+        eng::Node* copy = engine.Instantiate(templ->node(), parent);
         _StickManMainMenu = copy->GetComponent<StickMan>();
     }
 
@@ -66,7 +70,6 @@ void GamePlayCTL::AnimShowMainMenu() {
     SetPoseWhenSelectNewVehicle(pick.id, pick.poseSet, true, true);
 
     if (ParentAnim) {
-        if (_StickManMainMenu) _StickManMainMenu->node()->SetParent(ParentAnim.get(), true);
         if (_CurrentVehicleMainMenu)
             _CurrentVehicleMainMenu->node()->SetParent(ParentAnim.get(), true);
         if (index == 0)

@@ -29,16 +29,17 @@ TEST_F(MainMenuTest, SetCoinChangesTheBalanceAndCountsTheLabelsToIt) {
         EXPECT_EQ(profile->Coin(), c.stored) << "the balance changes at once";
         EXPECT_EQ(Watch(balance, 60), c.shown);
     }
-    // Out of range: clamped without a count-up, the labels keep their text.
+    // Out of range: clamped without a count-up, and the labels show the clamped balance at
+    // once (never one the profile does not hold).
     balance->text = "keep";
     profile->Coin(20);
     menu->SetCoin(50, 0);
     EXPECT_EQ(profile->Coin(), 0);
+    EXPECT_EQ(balance->text, "0");
     profile->Coin(9999990);
     menu->SetCoin(-100, 0);
     EXPECT_EQ(profile->Coin(), 9999999);
-    Frames(60);
-    EXPECT_EQ(balance->text, "keep");
+    EXPECT_EQ(Watch(balance, 60), std::vector<std::string>{"9999999"});
 }
 
 TEST_F(MainMenuTest, DelayedCountUpWaitsInRealTimeWhilePaused) {

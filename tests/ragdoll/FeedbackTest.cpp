@@ -108,6 +108,7 @@ TEST_F(FeedbackTest, SlowMotionSwitchOffKeepsTheTimeScale) {
 TEST_F(FeedbackTest, AnyContactWithSlowOnHitFreezesTheShowcase) {
     eng::Node* bomb = scene.Box("bomb", {2.5f, 0}, {2, 2}, false);
     bomb->AddComponent<SlowOnHit>();
+    scene.run->_IsAnimMainMenuIsPlay = true;
     Mover("crate", {1.2f, 0}, {5, 0}, false);
     scene.Steps(3);
     EXPECT_TRUE(scene.engine.IsRoutineRunning(scene.run->_CoroSlowTime));
