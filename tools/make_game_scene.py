@@ -668,11 +668,14 @@ def ui():
     gp_hud = hud()
     coin_balance = next(n for n in gp_hud if n["name"] == "CoinBalance")
     gp_hud.remove(coin_balance)
+    # The pause button stays usable over the end panel: it is the way back to the menus there.
+    pause_button = next(n for n in gp_hud if n["name"] == "Pause")
+    gp_hud.remove(pause_button)
     vehicle = shop_panel("PnlVehicle", "VEHICLES", "vehicle", "ShowPnlVehicle")
     stick = shop_panel("PnlStickShop", "SKINS", "skin", "ShowStickShop")
     prop = shop_panel("PnlProp", "PROPS", "props", "UnActivePnlProp")
-    ui_gameplay = node("PnlUiGamePlay", None, None, gp_hud + [vehicle, stick, prop, end_panel()],
-                       active=False)
+    ui_gameplay = node("PnlUiGamePlay", None, None,
+                       gp_hud + [vehicle, stick, prop, end_panel(), pause_button], active=False)
     main_menu, select, pause, setting, rate, coin = shell.menus()
     return node("UI", None, None, [
         main_menu, select, ui_gameplay, pause, setting, rate, coin, coin_balance,
