@@ -72,21 +72,6 @@ def title_banner(d, w, h):
         d.poly(star_points(cx, cy, r, r * 0.45, 8), C["money"])
 
 
-def loading_backdrop(d, w, h):
-    """Sky, far hills and ground of the first map, with speed streaks: the crash to come."""
-    d.rect(0, 0, w, h, d.lin([(0, SKY["skyTop"]), (100, SKY["skyBottom"])]), stroke=False)
-    hill = SKY["backdropFar"]
-    d.path(P().M(0, h * 0.72).C(w * 0.2, h * 0.58, w * 0.35, h * 0.66, w * 0.5, h * 0.62)
-           .C(w * 0.68, h * 0.57, w * 0.84, h * 0.68, w, h * 0.6).L(w, h).L(0, h).Z(),
-           hill, stroke=False, opacity=0.7)
-    d.rect(0, h * 0.82, w, h * 0.18, SKY["groundDark"], stroke=False)
-    d.rect(0, h * 0.82, w, 14, lighten(SKY["groundDark"], 0.25), stroke=False)
-    for i in range(7):
-        y = h * (0.12 + 0.09 * i)
-        x = (i * 337) % int(w * 0.6)
-        d.line([(x, y), (x + 260 + 40 * (i % 3), y)], "#FFFFFF", 10, opacity=0.35)
-
-
 def icon(d, w, h):
     """The desktop icon: a rounded sky tile, a stick figure tumbling head first into a red burst."""
     d.rect(8, 8, w - 16, h - 16, d.lin([(0, SKY["skyTop"]), (100, SKY["skyBottom"])]), rx=48)
@@ -119,7 +104,6 @@ def main():
     check = "--check" in sys.argv[1:]
     save("focus_ring", 200, 200, focus_ring, slice_border=64)
     save("title_banner", 1100, 250, title_banner)
-    save("loading_backdrop", 1920, 1080, loading_backdrop)
     save("icon", 256, 256, icon, path=ROOT / "packaging" / "wreckdoll.svg")
     manifest = {"about": "Written by tools/make_shell_art.py: native sizes and nine-slice "
                          "borders of the shell's pictures.", "sprites": MANIFEST}

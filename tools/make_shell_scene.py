@@ -293,15 +293,19 @@ def focus():
 
 def loading_scene():
     """Scene 0: the logo, a progress bar and the loader that brings in the game scene."""
-    sky = THEME["mapThemes"]["Playground"]["skyBottom"]
+    look = THEME["mapThemes"]["Playground"]
+    sky, ground, edge = look["skyBottom"], look["groundDark"], look["ground"]
     bar = "UI/Bar/Fill"
     return node("Loading", None, None, [
         node("UICamera", (0, 0, -10), [
             {"type": "Camera", "referenceResolution": [1920, 1080], "depth": 1,
              "cullingMask": [g.UI_LAYER], "clearFlags": "solidColor", "backgroundColor": sky}]),
         node("UI", None, None, [
-            node("Backdrop", None, [shell_img("loading_backdrop", (1920, 1080), raycast=False),
-                                    anchor((0.5, 0.5), stretch=True)]),
+            # Flat shapes only: this is the first frame the player waits for.
+            node("Ground", None, [img(None, (4000, 240), color=ground, raycast=False),
+                                  anchor((0.5, 0), (0, 120))]),
+            node("GroundEdge", None, [img(None, (4000, 14), color=edge, raycast=False),
+                                      anchor((0.5, 0), (0, 240))]),
             node("Logo", (0, 120), None, [
                 node("Banner", (0, -6), [shell_img("title_banner", (1100, 250), raycast=False)]),
                 node("Caption", (0, 4), [label("WRECKDOLL", FONT["title"] * 1.6, outline=8)]),
