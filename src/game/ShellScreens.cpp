@@ -141,6 +141,8 @@ void LocateAssets() {
         std::filesystem::path(base).parent_path().parent_path() / "share" / "wreckdoll" / "assets";
     SDL_free(base);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(installed / "Scenes" / "Game.json", ec))
+    if (std::filesystem::is_regular_file(installed / "Scenes" / "Game.json", ec)) {
         eng::resources::SetAssetRoot(installed.string());
+        eng::log::Info(eng::Str("assets: ", installed.string()));
+    }
 }
