@@ -187,8 +187,7 @@ def toggle(name, y, caption, on_name, off_name, fn, icon):
         node("Toggle", (200, 0), [img("sprites/ui/pill_dark", (220, 90)), message(MM, fn)], [
             node(on_name, (-40, 0), [label("ON", FONT["small"])]),
             node(off_name, (40, 0), [label("OFF", FONT["small"])], active=False),
-            node("Knob", (60, 0), [img("sprites/ui/badge_dot", (70, 70), raycast=False,
-                                       color=C["action"]),
+            node("Knob", (60, 0), [img("sprites/ui/button_round_action", (72, 76), raycast=False),
                                    tween("TweenPosition", [60, 0], [-60, 0], 0.2)]),
         ]),
     ])
