@@ -66,9 +66,9 @@ def showcase():
         w["components"].append({"type": "SlowOnHit"})
         return w
 
-    scenery0 = node("Scenery0", None, None, [ground(), crash_wall(6, 4), g.ramp("Ramp", look, -6)])
+    scenery0 = node("Scenery0", None, None, [ground(), crash_wall(-9.5, 4), g.ramp("Ramp", look, -21)])
     ledge = [g.platform(f"Ledge{i}", look, -31.5 + 3 * i, 11.16) for i in range(3)]
-    scenery1 = node("Scenery1", None, None, [ground(), crash_wall(4, 6)] + ledge, active=False)
+    scenery1 = node("Scenery1", None, None, [ground(), crash_wall(-9, 5)] + ledge, active=False)
     return node("Showcase", None, None, [
         node("ParentAnim", (0, 0, 0)),
         node("Sceneries", None, None, [scenery0, scenery1]),

@@ -44,21 +44,26 @@ void GamePlayCTL::AnimShowMainMenu() {
     }
 
     _IsAnimMainMenuIsPlay = true;
-    if (ParentAnim) ParentAnim->SetPosition({0, 0, 0});
 
     for (auto& scenery : _MapAnim)
         if (scenery) scenery->SetActive(false);
     int index = _MapAnim.empty() ? 0 : engine.random.Range(0, int(_MapAnim.size()));
     if (!_MapAnim.empty() && _MapAnim[size_t(index)]) _MapAnim[size_t(index)]->SetActive(true);
+    // The carrier goes to the scenery's start before the doll and vehicle are built on it, so
+    // they end where a move of the carrier would put them without teleporting their bodies.
+    const eng::Vec3 carrier = index == 0   ? eng::Vec3{-30, 0, 0}
+                              : index == 1 ? eng::Vec3{-30, 11.16f, 0}
+                                           : eng::Vec3{0, 0, 0};
+    if (ParentAnim) ParentAnim->SetPosition(carrier);
 
     if (_StickManMainMenu) engine.Destroy(_StickManMainMenu->node());
     _StickManMainMenu = nullptr;
     if (_CurrentVehicleMainMenu) engine.Destroy(_CurrentVehicleMainMenu->node());
     _CurrentVehicleMainMenu = nullptr;
 
-    // Straight under the carrier, which stands at the origin like the run's container: the
-    // same placement, without building the doll inside a hidden container and waking it by
-    // moving it out (its joints would wake before its bodies).
+    // Straight under the carrier, with the template's own local placement (as under the run's
+    // container at the origin, then carried along): no doll built in a hidden container and
+    // woken by moving it out (its joints would wake before its bodies).
     if (StickMan* templ = SkinTemplate()) {
         eng::Node* parent = ParentAnim ? ParentAnim.get() : _ParentInstantiate.get();
         eng::Node* copy = engine.Instantiate(templ->node(), parent);
@@ -69,14 +74,10 @@ void GamePlayCTL::AnimShowMainMenu() {
         kShowcaseVehicles[size_t(engine.random.Range(0, int(std::size(kShowcaseVehicles))))];
     SetPoseWhenSelectNewVehicle(pick.id, pick.poseSet, true, true);
 
-    if (ParentAnim) {
-        if (_CurrentVehicleMainMenu)
-            _CurrentVehicleMainMenu->node()->SetParent(ParentAnim.get(), true);
-        if (index == 0)
-            ParentAnim->SetPosition({-30, 0, 0});
-        else if (index == 1)
-            ParentAnim->SetPosition({-30, 11.16f, 0});
-    }
+    // The vehicle was made at its template's world position: on the carrier that becomes its
+    // offset from the carrier's start.
+    if (ParentAnim && _CurrentVehicleMainMenu)
+        _CurrentVehicleMainMenu->node()->SetParent(ParentAnim.get(), false);
 
     if (_StickManMainMenu && Func::_instance) {
         std::vector<std::string> poses = Func::_instance->StringNamePose(pick.poseSet);
