@@ -287,8 +287,9 @@ void MainMenuCTL::ShowGamePlay() {
 
 void MainMenuCTL::ShowPnlMainMenuIfHaveDaily(bool havedailybonus) {
     Show(_PnlMainMenu, !havedailybonus);
-    Show(_PnlAnimShowMainMenu, !havedailybonus);
+    // The new showcase before its panel shows (see LevelSelectShow).
     if (!havedailybonus && GamePlayCTL::_instance) GamePlayCTL::_instance->AnimShowMainMenu();
+    Show(_PnlAnimShowMainMenu, !havedailybonus);
 }
 
 void MainMenuCTL::LevelSelectShow() {
