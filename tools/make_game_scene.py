@@ -733,7 +733,7 @@ def controllers():
         "_2": "Cameras/MainCamera/BackdropNearCamera",
         "_QuadPrefabs": "Templates/BackdropQuad",
         "ParentAnim": "Showcase/ParentAnim",
-        "_PropAnimPrefabs": [],
+        "_PropAnimPrefabs": shell.SHOWCASE_PROPS,
         "_MapAnim": shell.SCENERIES,
         "_ParticleMng": "ParticlesManager",
         "_TxtCoin": "UI/CoinBalance/TxtCoin",

@@ -47,9 +47,10 @@ def dim(alpha_color=None):
 
 
 def showcase():
-    """The menu showcase: two sceneries. Index 0: ParentAnim at (-30, 0), a ramp and a brick
-    wall; index 1: ParentAnim at (-30, 11.16), a high ledge over a drop and a wall. Hitting a
-    wall freezes the picture (SlowOnHit)."""
+    """The menu showcase: two sceneries. Index 0: ParentAnim at (-30, 0), a ramp that throws the
+    rider at the prop in the middle; index 1: ParentAnim at (-30, 11.16), a high ledge over a
+    drop. A wall behind the prop stops whatever flies past it and freezes the picture
+    (SlowOnHit), as the prop's own hit does."""
     look = "Playground"
     theme = THEME["mapThemes"][look]
 
@@ -66,9 +67,9 @@ def showcase():
         w["components"].append({"type": "SlowOnHit"})
         return w
 
-    scenery0 = node("Scenery0", None, None, [ground(), crash_wall(-9.5, 4), g.ramp("Ramp", look, -21)])
+    scenery0 = node("Scenery0", None, None, [ground(), crash_wall(8, 4), g.ramp("Ramp", look, -21)])
     ledge = [g.platform(f"Ledge{i}", look, -31.5 + 3 * i, 11.16) for i in range(3)]
-    scenery1 = node("Scenery1", None, None, [ground(), crash_wall(-9, 5)] + ledge, active=False)
+    scenery1 = node("Scenery1", None, None, [ground(), crash_wall(8, 5)] + ledge, active=False)
     return node("Showcase", None, None, [
         node("ParentAnim", (0, 0, 0)),
         node("Sceneries", None, None, [scenery0, scenery1]),
@@ -76,6 +77,8 @@ def showcase():
 
 
 SCENERIES = ["Showcase/Sceneries/Scenery0", "Showcase/Sceneries/Scenery1"]
+# The hazards that stand at the showcase's centre: hitting a bomb or steam freezes the picture.
+SHOWCASE_PROPS = ["@Props/Bomb", "@Props/Dynamite", "@Props/Vent", "@Props/Saw", "@Props/Wall"]
 
 
 # [SECTION] screens
@@ -99,12 +102,13 @@ def main_menu():
             round_button("BtnSetting", (0, 0), "neutral", "settings", MM, "ActiveSetting",
                          size=112),
         ]),
-        node("Play", None, [anchor((0.5, 0), (0, 230))], [
+        # Low, on the ground's fill: the showcase crash happens just above it, mid-screen.
+        node("Play", None, [anchor((0.5, 0), (0, 118))], [
             node("Slide", None, [tween("TweenPosition", [0, -400], [0, 0], 0.35)], [
                 wide_button("BtnPlay", None, "action", "PLAY", MM, "LevelSelectShow",
-                            size=(500, 156), icon="play"),
-                round_button("BtnMaps", (-420, 0), "money", "shop", MM, "LevelSelectShow",
-                             caption="MAPS", size=140),
+                            size=(480, 150), icon="play"),
+                round_button("BtnMaps", (-400, 12), "money", "shop", MM, "LevelSelectShow",
+                             caption="MAPS", size=128),
             ]),
         ]),
         node("Corner", None, [anchor((0, 0), (110, 130))], [

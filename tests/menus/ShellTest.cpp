@@ -166,10 +166,12 @@ TEST_F(ShellTest, ShowcaseScoresNothingAndStaysSilent) {
     EXPECT_GT((after - before).Length(), 2.0f) << "the showcase doll was launched";
     EXPECT_EQ(run().Score, 0);
     for (const auto& [type, total] : run().AllScores) EXPECT_EQ(total, 0);
-    for (eng::AudioSource* s : At("Showcase")->GetComponentsInChildren<eng::AudioSource>(true)) {
+    // No hit, crash or bomb one-shot anywhere in the showcase (a steam vent may hiss), and the
+    // doll neither screams nor sounds its hits.
+    for (eng::AudioSource* s : At("Showcase")->GetComponentsInChildren<eng::AudioSource>(true))
         EXPECT_EQ(s->LastOneShot().count, 0) << s->node()->Name();
+    for (eng::AudioSource* s : doll->GetComponentsInChildren<eng::AudioSource>(true))
         EXPECT_FALSE(s->IsPlaying()) << s->node()->Name();
-    }
 }
 
 TEST_F(ShellTest, EnteringARunEndsEveryFreezeOfTheShowcase) {

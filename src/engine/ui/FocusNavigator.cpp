@@ -155,23 +155,30 @@ void FocusNavigator::Move(Vec2 dir) {
     Reachable(focus_.get(), &from);
     // Screen y grows downwards; `dir` is y up.
     Vec2 d{dir.x, -dir.y};
-    const Target* best = nullptr;
-    float bestScore = 0;
     std::vector<Target> all = Targets();
-    for (const Target& t : all) {
-        if (t.node == focus_.get()) continue;
-        Vec2 v = t.centre - from.centre;
-        float along = v.x * d.x + v.y * d.y;
-        if (along <= 1) continue;
-        float across = std::fabs(v.x * d.y - v.y * d.x);
-        // Straight ahead wins over nearer but far off to the side.
-        float score = along + 2.5f * across;
-        if (!best || score < bestScore) {
-            best = &t;
-            bestScore = score;
+    // First within a cone of the direction (a neighbour a few pixels higher on the same row is
+    // not "up"), then anything at all that way.
+    for (float cone : {0.3f, 0.0f}) {
+        const Target* best = nullptr;
+        float bestScore = 0;
+        for (const Target& t : all) {
+            if (t.node == focus_.get()) continue;
+            Vec2 v = t.centre - from.centre;
+            float along = v.x * d.x + v.y * d.y;
+            float across = std::fabs(v.x * d.y - v.y * d.x);
+            if (along <= 1 || along < cone * across) continue;
+            // Straight ahead wins over nearer but far off to the side.
+            float score = along + 2.5f * across;
+            if (!best || score < bestScore) {
+                best = &t;
+                bestScore = score;
+            }
+        }
+        if (best) {
+            Focus(best->node);
+            return;
         }
     }
-    if (best) Focus(best->node);
 }
 
 void FocusNavigator::Step(int delta) {
