@@ -152,9 +152,10 @@ def level_select():
     return node("PnlSelectStage", None, None, [
         node("Back", None, [img(None, (1920, 1080), color=C["neutralDark"] + "E6"),
                             anchor((0.5, 0.5), stretch=True)]),
-        node("Title", None, [anchor((0.5, 1), (0, -80))],
+        # Below the top banner advert's strip.
+        node("Title", None, [anchor((0.5, 1), (0, -145))],
              [node("Text", None, [label("CHOOSE A MAP", FONT["heading"], outline=5)])]),
-        node("Content", (0, -50), [tween("TweenScale", [0.85, 0.85, 1], [1, 1, 1], 0.25)], [
+        node("Content", (0, -85), [tween("TweenScale", [0.85, 0.85, 1], [1, 1, 1], 0.25)], [
             node("GridLevel", (0, 0), [
                 {"type": "Grid", "arrangement": "horizontal", "cellSize": [420, 262],
                  "maxPerLine": 4, "alignment": "center"}],
