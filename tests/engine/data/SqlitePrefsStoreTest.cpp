@@ -162,7 +162,8 @@ class DamagedPage : public ::testing::TestWithParam<Damage> {
             for (int i = 0; i < kRows; ++i) ASSERT_TRUE(store.SetString(Key(i), Value(i)));
         }
         ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
-        damaged = wdtest::ReadBytes(path);
+        clean = wdtest::ReadBytes(path);
+        damaged = clean;
         ASSERT_TRUE(DamageMiddleLeaf(damaged));
         wdtest::WriteBytes(path, damaged);
     }
@@ -203,7 +204,7 @@ class DamagedPage : public ::testing::TestWithParam<Damage> {
     wdtest::TempDir dir;
     wdtest::LogCapture log;
     const std::string path = dir.File(eng::kProfileFileName);
-    std::string damaged;
+    std::string clean, damaged;
 };
 
 TEST_P(DamagedPage, OpenKeepsWhatStillReads) {
@@ -228,21 +229,11 @@ TEST_P(DamagedPage, OpenKeepsWhatStillReads) {
     EXPECT_FALSE(again.Recovered());
 }
 
-// Damage that opening did not look for shows on the access that reaches it. A read there answers
-// Error (the row may be among those lost: it must not pass for absent); the store recovers at once
-// and goes on with what still reads.
-TEST_P(DamagedPage, LaterReadReportsErrorAndRecovers) {
+// Damage quick_check does not look for shows when the rows are loaded, still at open.
+TEST_P(DamagedPage, LoadingFindsWhatQuickCheckSkips) {
     SqlitePrefsOptions o = At(path);
     o.quickCheckOnOpen = false;
     SqlitePrefsStore store(o);
-    ASSERT_TRUE(log.errors.empty());
-    int errorAt = -1;
-    for (int i = 0; i < kRows && errorAt < 0; ++i) {
-        PrefStatus s = store.ReadString(Key(i)).status;
-        if (s == PrefStatus::Error) errorAt = i;
-        ASSERT_NE(s, PrefStatus::Absent) << "a row on the damaged page read as absent: " << Key(i);
-    }
-    ASSERT_GE(errorAt, 0);
     EXPECT_FALSE(log.errors.empty());
     EXPECT_TRUE(store.Recovered());
     EXPECT_TRUE(store.Healthy());
@@ -252,21 +243,29 @@ TEST_P(DamagedPage, LaterReadReportsErrorAndRecovers) {
     EXPECT_GE(intact, kRows * 9 / 10);
 }
 
-// A write that reaches the damage is carried out on the fresh file: the change is not lost.
-TEST_P(DamagedPage, LaterWriteIsRetriedOnTheFreshFile) {
-    SqlitePrefsOptions o = At(path);
-    o.quickCheckOnOpen = false;
-    SqlitePrefsStore store(o);
-    int recoveredAt = -1;
-    for (int i = 0; i < kRows && recoveredAt < 0; ++i) {
-        ASSERT_TRUE(store.SetInt(Key(i), i));
-        if (store.Recovered()) recoveredAt = i;
+// Damage under an open store (the file overwritten while the game runs) costs nothing: the
+// writer's connection keeps the pages it read, a damaged one it needs again is rebuilt from the
+// rows in memory, and the check before a last-good copy or at close finds what is left; the
+// writes made meanwhile are kept, the file and its copy come out sound.
+TEST_P(DamagedPage, DamageUnderAnOpenStoreLosesNothing) {
+    wdtest::WriteBytes(path, clean);
+    {
+        SqlitePrefsStore store(At(path));
+        ASSERT_TRUE(store.Healthy());
+        wdtest::WriteBytes(path, damaged);
+        // Another connection's commit makes the store's connection look at the file again.
+        EXPECT_EQ(RawQuery(path, "UPDATE profile_id SET id = id RETURNING 'done'"), "done");
+        for (int i = 0; i < kRows; i += 50) ASSERT_TRUE(store.SetString(Key(i), Value(i) + "!"));
+        store.SaveLastGood();
+        EXPECT_TRUE(store.Flush());
+        EXPECT_TRUE(store.Healthy());
     }
-    ASSERT_GE(recoveredAt, 0);
-    EXPECT_FALSE(log.errors.empty());
-    EXPECT_EQ(store.GetInt(Key(recoveredAt), -1), recoveredAt);
-    EXPECT_EQ(store.GetInt(Key(0), -1), 0);
-    EXPECT_TRUE(store.Healthy());
+    EXPECT_EQ(RawQuery(path, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(RawQuery(path + ".lastgood", "PRAGMA integrity_check"), "ok");
+    SqlitePrefsStore again(At(path));
+    EXPECT_FALSE(again.Recovered());
+    for (int i = 0; i < kRows; ++i)
+        ASSERT_EQ(again.GetString(Key(i), ""), Value(i) + (i % 50 ? "" : "!")) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Regions, DamagedPage,
