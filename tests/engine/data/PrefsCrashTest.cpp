@@ -277,6 +277,26 @@ void KillDuringRecovery(int rounds, std::uint32_t seed) {
     EXPECT_LT(opened, rounds);
 }
 
+// Two games starting at once on a profile neither has made yet: both open it, neither meets
+// "database is locked" while setting up the journal.
+TEST(PrefsCrash, TwoProcessesOpenANewProfileAtOnce) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        wdtest::TempDir dir;
+        int fds[2] = {-1, -1};
+        pid_t pids[2];
+        for (int i = 0; i < 2; ++i) ASSERT_GT(pids[i] = SpawnChild(dir, "open", 0, &fds[i]), 0);
+        for (int i = 0; i < 2; ++i) {
+            std::int32_t starting = 0, healthy = 0;
+            EXPECT_TRUE(ReadReport(fds[i], &starting) && ReadReport(fds[i], &healthy));
+            EXPECT_EQ(healthy, 1) << "child " << i;
+            ::kill(pids[i], SIGKILL);
+            waitpid(pids[i], nullptr, 0);
+            close(fds[i]);
+        }
+    }
+}
+
 TEST(PrefsCrash, KillDuringRecoveryKeepsTheBalance) {
     KillDuringRecovery(30, 7);
 }
