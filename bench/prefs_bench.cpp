@@ -57,7 +57,8 @@ void FillProfile(eng::PrefsStore& store) {
     }
 }
 
-// Times each call on its own and reports the median, 99.9th percentile and maximum in us.
+// Times each call on its own and reports the median, 99.9th percentile and maximum in us, and
+// the calls over 0.1 ms.
 class Samples {
   public:
     explicit Samples(std::size_t expected) { ns_.reserve(expected); }

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -47,6 +46,55 @@ struct Op {
     enum Type { kSet, kDelete, kErase, kLastGood } type = kSet;
     std::string key;
     Value value;
+};
+
+// Writes waiting for the writer thread: the last one per key (one transaction saves them all
+// alike), so that writes faster than the disk never pile up. The writer takes them every few
+// writes, so a plain scan finds a key sooner than an index could be kept.
+struct Batch {
+    std::vector<Op> ops;
+    std::uint64_t writes = 0;  // calls folded in, a copy request included
+    bool lastGood = false;
+
+    bool Empty() const { return writes == 0; }
+    void Clear() {
+        ops.clear();
+        writes = 0;
+        lastGood = false;
+    }
+    void Add(Op op) {
+        ++writes;
+        if (op.type == Op::kLastGood) {
+            lastGood = true;
+            return;
+        }
+        if (op.type == Op::kErase) {
+            ops.clear();
+        } else {
+            for (Op& earlier : ops) {
+                if (earlier.type != Op::kErase && earlier.key == op.key) {
+                    earlier = std::move(op);
+                    return;
+                }
+            }
+        }
+        ops.push_back(std::move(op));
+    }
+};
+
+// The lock the main thread shares with the writer, held for a few instructions at a time: a
+// spin, because waking from a sleeping mutex can cost the main thread a scheduler delay.
+class SpinLock {
+  public:
+    void lock() {
+        for (int spins = 0; taken_.exchange(true, std::memory_order_acquire); ++spins) {
+            if (spins > 64) std::this_thread::yield();
+        }
+    }
+    void unlock() { taken_.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> taken_{false};
 };
 
 void Apply(const Op& op, Rows& rows) {
@@ -251,6 +299,7 @@ struct Connection {
 
     // One transaction for the whole batch.
     int Commit(const std::vector<Op>& batch, std::string* why) {
+        if (batch.empty()) return SQLITE_OK;
         int rc = Exec(db, "BEGIN IMMEDIATE", why);
         for (std::size_t i = 0; rc == SQLITE_OK && i < batch.size(); ++i) {
             const Op& op = batch[i];
@@ -298,12 +347,11 @@ struct SqlitePrefsStore::Impl {
     bool open = false;
     bool unavailableLogged = false;
 
-    // Shared with the writer thread (under mu).
-    std::mutex mu;
-    std::condition_variable wakeWriter;
-    std::condition_variable settledCv;
-    std::vector<Op> pending;
-    bool stop = false;
+    // Shared with the writer thread: pending under spin, the rest atomic.
+    SpinLock spin;
+    Batch pending;
+    std::atomic<bool> stop{false};
+    std::atomic<std::uint32_t> wake{0};
     std::atomic<std::uint64_t> issued{0};
     std::atomic<std::uint64_t> committed{0};
     std::atomic<std::uint64_t> settled{0};  // saved or given up
@@ -488,64 +536,54 @@ struct SqlitePrefsStore::Impl {
     // [SECTION] Writer thread
 
     void WriterLoop() {
-        std::vector<Op> batch;
+        Batch batch;
         bool failureReported = false;
         for (;;) {
-            bool stopping;
+            std::uint32_t seen = wake.load(std::memory_order_acquire);
+            bool stopping = stop.load(std::memory_order_acquire);
             {
-                std::unique_lock<std::mutex> lock(mu);
-                wakeWriter.wait(lock, [&] { return stop || !pending.empty(); });
-                if (pending.empty()) break;
-                batch.swap(pending);
-                stopping = stop;
+                std::lock_guard<SpinLock> lock(spin);
+                std::swap(batch, pending);
+            }
+            if (batch.Empty()) {
+                if (stopping) break;
+                wake.wait(seen, std::memory_order_acquire);
+                continue;
             }
             bool saved = false;
             for (int attempt = 0; !saved; ++attempt) {
                 std::string why;
-                int rc = conn.db ? conn.Commit(batch, &why) : SQLITE_CANTOPEN;
+                int rc = conn.db ? conn.Commit(batch.ops, &why) : SQLITE_CANTOPEN;
                 if (rc == SQLITE_OK) {
-                    for (const Op& op : batch) Apply(op, mirror);
+                    for (const Op& op : batch.ops) Apply(op, mirror);
                     saved = true;
-                } else if (IsDamage(rc) && RebuildFromMirror(batch, why)) {
+                } else if (IsDamage(rc) && RebuildFromMirror(batch.ops, why)) {
                     saved = true;
                 } else {
                     failing = true;
                     if (!failureReported) {
                         failureReported = true;
-                        Post(true,
-                             Str("prefs: cannot save to ", options.path, ": ", why, " (retrying)"));
+                        Post(true, Str("prefs: cannot save to ", options.path, ": ", why,
+                                       " (retrying)"));
                     }
-                    {
-                        std::lock_guard<std::mutex> lock(mu);
-                        stopping = stop;
-                    }
-                    if (stopping && attempt >= 2) break;
-                    std::unique_lock<std::mutex> lock(mu);
-                    wakeWriter.wait_for(lock, std::chrono::milliseconds(50));
+                    if (stop.load() && attempt >= 2) break;
+                    for (int ms = 0; ms < 50 && !stop.load(); ++ms)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             }
             if (saved) {
                 batches.fetch_add(1, std::memory_order_relaxed);
                 if (failing.exchange(false)) Post(false, Str("prefs: saving works again"));
                 failureReported = false;
-                for (const Op& op : batch) {
-                    if (op.type == Op::kLastGood) {
-                        // Never copy a damaged file; the mirror still holds every row.
-                        if (VerifyOrRebuild()) WriteLastGood();
-                        break;
-                    }
-                }
+                // Never copy a damaged file; the mirror still holds every row.
+                if (batch.lastGood && VerifyOrRebuild()) WriteLastGood();
+                committed.fetch_add(batch.writes, std::memory_order_release);
             } else {
-                Post(true,
-                     Str("prefs: ", batch.size(), " writes could not be saved to ", options.path));
+                Post(true, Str("prefs: ", batch.writes, " writes could not be saved to ",
+                               options.path));
             }
-            {
-                std::lock_guard<std::mutex> lock(mu);
-                if (saved) committed.fetch_add(batch.size(), std::memory_order_release);
-                settled.fetch_add(batch.size(), std::memory_order_release);
-            }
-            settledCv.notify_all();
-            batch.clear();
+            settled.fetch_add(batch.writes, std::memory_order_release);
+            batch.Clear();
         }
         // Damage no write ran into would otherwise wait for the next start, which no longer
         // has these rows in memory.
@@ -565,9 +603,9 @@ struct SqlitePrefsStore::Impl {
 
     // Damage under an open profile: the mirror holds every row the file should, so nothing is
     // lost; the file is rebuilt from it.
-    bool RebuildFromMirror(const std::vector<Op>& batch, const std::string& failure) {
+    bool RebuildFromMirror(const std::vector<Op>& ops, const std::string& failure) {
         Rows next = mirror;
-        for (const Op& op : batch) Apply(op, next);
+        for (const Op& op : ops) Apply(op, next);
         conn.Close(false);
         std::string why, aside;
         if (!prefsfile::BuildFresh(options.path, next, id, &why) ||
@@ -652,11 +690,12 @@ struct SqlitePrefsStore::Impl {
 
     void Enqueue(Op op) {
         {
-            std::lock_guard<std::mutex> lock(mu);
-            pending.push_back(std::move(op));
+            std::lock_guard<SpinLock> lock(spin);
+            pending.Add(std::move(op));
             issued.fetch_add(1, std::memory_order_relaxed);
         }
-        wakeWriter.notify_one();
+        wake.fetch_add(1, std::memory_order_release);
+        wake.notify_one();
     }
 
     template <typename T>
@@ -684,11 +723,10 @@ struct SqlitePrefsStore::Impl {
         Drain();
         if (!open) return false;
         std::uint64_t target = issued.load(std::memory_order_relaxed);
-        {
-            std::unique_lock<std::mutex> lock(mu);
-            settledCv.wait_for(lock, std::chrono::milliseconds(kBusyMs), [&] {
-                return settled.load(std::memory_order_acquire) >= target || failing.load();
-            });
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
+        while (settled.load(std::memory_order_acquire) < target && !failing.load() &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
         Drain();
         return committed.load(std::memory_order_acquire) >= target && !failing.load();
@@ -696,11 +734,9 @@ struct SqlitePrefsStore::Impl {
 
     void Close() {
         if (writer.joinable()) {
-            {
-                std::lock_guard<std::mutex> lock(mu);
-                stop = true;
-            }
-            wakeWriter.notify_one();
+            stop.store(true, std::memory_order_release);
+            wake.fetch_add(1, std::memory_order_release);
+            wake.notify_one();
             writer.join();
         }
         Drain();
