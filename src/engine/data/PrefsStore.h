@@ -49,7 +49,7 @@ class PrefsStore {
     [[nodiscard]] virtual PrefStatus HasKey(std::string_view key) = 0;
     /// Removes one key; removing an absent key succeeds.
     virtual bool DeleteKey(std::string_view key) = 0;
-    /// Removes every key.
+    /// Removes every key (and any last-good copy, so that the erase is not undone).
     virtual bool EraseAll() = 0;
 
     /// Waits until every write made so far is saved. False when one could not be (logged).

@@ -55,12 +55,13 @@ struct Batch {
     std::vector<Op> ops;
     std::uint64_t writes = 0;  // calls folded in, a copy request included
     bool lastGood = false;
+    bool erased = false;
 
     bool Empty() const { return writes == 0; }
     void Clear() {
         ops.clear();
         writes = 0;
-        lastGood = false;
+        lastGood = erased = false;
     }
     void Add(Op op) {
         ++writes;
@@ -70,6 +71,7 @@ struct Batch {
         }
         if (op.type == Op::kErase) {
             ops.clear();
+            erased = true;
         } else {
             for (Op& earlier : ops) {
                 if (earlier.type != Op::kErase && earlier.key == op.key) {
@@ -563,8 +565,8 @@ struct SqlitePrefsStore::Impl {
                     failing = true;
                     if (!failureReported) {
                         failureReported = true;
-                        Post(true, Str("prefs: cannot save to ", options.path, ": ", why,
-                                       " (retrying)"));
+                        Post(true,
+                             Str("prefs: cannot save to ", options.path, ": ", why, " (retrying)"));
                     }
                     if (stop.load() && attempt >= 2) break;
                     for (int ms = 0; ms < 50 && !stop.load(); ++ms)
@@ -575,12 +577,14 @@ struct SqlitePrefsStore::Impl {
                 batches.fetch_add(1, std::memory_order_relaxed);
                 if (failing.exchange(false)) Post(false, Str("prefs: saving works again"));
                 failureReported = false;
+                // A profile erased on purpose must not come back from its copy.
+                if (batch.erased) RemoveLastGood();
                 // Never copy a damaged file; the mirror still holds every row.
                 if (batch.lastGood && VerifyOrRebuild()) WriteLastGood();
                 committed.fetch_add(batch.writes, std::memory_order_release);
             } else {
-                Post(true, Str("prefs: ", batch.writes, " writes could not be saved to ",
-                               options.path));
+                Post(true,
+                     Str("prefs: ", batch.writes, " writes could not be saved to ", options.path));
             }
             settled.fetch_add(batch.writes, std::memory_order_release);
             batch.Clear();
@@ -627,6 +631,13 @@ struct SqlitePrefsStore::Impl {
         Post(true, Str("prefs: ", options.path, " was damaged (", failure, "); rebuilt from the ",
                        mirror.size(), " rows in memory, the damaged file kept as ", aside));
         return true;
+    }
+
+    void RemoveLastGood() {
+        std::error_code ec;
+        std::filesystem::remove(lastGoodPath, ec);
+        if (ec) Post(true, Str("prefs: cannot remove ", lastGoodPath, ": ", ec.message()));
+        prefsfile::SyncFolderOf(lastGoodPath);
     }
 
     // SQLite's online backup into a temporary file, synced, then renamed over the copy: a kill

@@ -440,6 +440,29 @@ TEST(SqlitePrefsStore, ForeignWalThatReplaysSilentlyIsSetAside) {
     EXPECT_FALSE(dir.Matching("foreign").empty()) << "kept for inspection";
 }
 
+// Erasing the profile on purpose (the first launch, a developer's key) drops its copy too, so
+// the next start does not bring the progress back.
+TEST(SqlitePrefsStore, EraseAllDropsTheLastGoodCopy) {
+    wdtest::TempDir dir;
+    wdtest::LogCapture log;
+    const std::string path = dir.File(eng::kProfileFileName);
+    {
+        SqlitePrefsStore store(At(path));
+        store.SetString("New", "Choi Lan dau ne");
+        store.SetFloat("Coin", 80.f);
+        store.SaveLastGood();
+        ASSERT_TRUE(store.Flush());
+        ASSERT_TRUE(std::filesystem::exists(store.LastGoodPath()));
+        store.EraseAll();
+        ASSERT_TRUE(store.Flush());
+        EXPECT_FALSE(std::filesystem::exists(store.LastGoodPath()));
+    }
+    SqlitePrefsStore store(At(path));
+    EXPECT_EQ(store.HasKey("New"), PrefStatus::Absent);
+    EXPECT_FALSE(store.Recovered());
+    EXPECT_TRUE(log.errors.empty());
+}
+
 // Without a copy, a profile cut to half still gives back every row its remaining leaves hold.
 TEST(SqlitePrefsStore, TruncatedFileKeepsTheRowsItsPagesHold) {
     wdtest::TempDir dir;
