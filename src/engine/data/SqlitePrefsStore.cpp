@@ -235,6 +235,10 @@ struct Connection {
         if ((rc = Exec(db, "PRAGMA synchronous=NORMAL", why)) != SQLITE_OK) return rc;
         std::string ckpt = Str("PRAGMA wal_autocheckpoint=", std::max(1, o.checkpointPages));
         if ((rc = Exec(db, ckpt.c_str(), why)) != SQLITE_OK) return rc;
+        if (o.cachePages > 0) {
+            std::string cache = Str("PRAGMA cache_size=", o.cachePages);
+            if ((rc = Exec(db, cache.c_str(), why)) != SQLITE_OK) return rc;
+        }
         if (o.quickCheckOnOpen) {
             std::string verdict;
             rc = Retrying([&] { return QueryText(db, "PRAGMA quick_check", &verdict, why, 3); });

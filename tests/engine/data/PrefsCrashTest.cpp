@@ -60,7 +60,7 @@ int RunChildIfAsked() {
     int start = std::atoi(std::getenv(kChildStartEnv));
     eng::SqlitePrefsOptions o;
     o.path = std::string(dir) + eng::kProfileFileName;
-    o.checkpointPages = 8;  // checkpoints often, so kills land inside them too
+    o.checkpointPages = 8;     // checkpoints often, so kills land inside them too
     eng::log::SetQuiet(true);  // the damage it meets is expected; the parent checks the outcome
     if (std::string(std::getenv(kChildModeEnv)) == "open") {
         Report(-1);

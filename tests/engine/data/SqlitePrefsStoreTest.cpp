@@ -243,14 +243,16 @@ TEST_P(DamagedPage, LoadingFindsWhatQuickCheckSkips) {
     EXPECT_GE(intact, kRows * 9 / 10);
 }
 
-// Damage under an open store (the file overwritten while the game runs) costs nothing: the
-// writer's connection keeps the pages it read, a damaged one it needs again is rebuilt from the
-// rows in memory, and the check before a last-good copy or at close finds what is left; the
-// writes made meanwhile are kept, the file and its copy come out sound.
+// Damage under an open store (the file overwritten while the game runs) costs nothing: the write
+// that meets it has the file rebuilt from the rows in memory (the check before a last-good copy
+// or at close finds damage no write met); the writes made meanwhile are kept, the file and its
+// copy come out sound.
 TEST_P(DamagedPage, DamageUnderAnOpenStoreLosesNothing) {
     wdtest::WriteBytes(path, clean);
     {
-        SqlitePrefsStore store(At(path));
+        SqlitePrefsOptions o = At(path);
+        o.cachePages = 2;  // so the writer reads the damaged page from the disk
+        SqlitePrefsStore store(o);
         ASSERT_TRUE(store.Healthy());
         wdtest::WriteBytes(path, damaged);
         // Another connection's commit makes the store's connection look at the file again.
@@ -259,6 +261,9 @@ TEST_P(DamagedPage, DamageUnderAnOpenStoreLosesNothing) {
         store.SaveLastGood();
         EXPECT_TRUE(store.Flush());
         EXPECT_TRUE(store.Healthy());
+        EXPECT_TRUE(store.Recovered());
+        EXPECT_NE(store.DamagedPath(), "");
+        EXPECT_FALSE(log.errors.empty());
     }
     EXPECT_EQ(RawQuery(path, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(RawQuery(path + ".lastgood", "PRAGMA integrity_check"), "ok");
