@@ -1,5 +1,7 @@
 #include "engine/data/SqlitePrefsStore.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -542,6 +544,12 @@ struct SqlitePrefsStore::Impl {
     // [SECTION] Writer thread
 
     void WriterLoop() {
+#ifdef __linux__
+        // Waking the writer must not preempt the game's thread on its core: a batch policy
+        // waits for the next tick instead.
+        sched_param param{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
         Batch batch;
         bool failureReported = false;
         for (;;) {

@@ -21,12 +21,12 @@ struct SqlitePrefsOptions {
     std::string path;
     /// WAL pages (4 KiB each) after which the writer thread checkpoints the WAL into the file.
     int checkpointPages = 256;
-    /// Pages the connection caches (SQLite's cache_size); 0 keeps SQLite's default. Tests make it
-    /// tiny so that damage under an open store is read from the disk.
-    int cachePages = 0;
     /// Run PRAGMA quick_check when opening (a few ms for a profile). Off only for tests of damage
     /// that only loading the rows finds.
     bool quickCheckOnOpen = true;
+    /// Pages the connection caches (SQLite's cache_size); 0 keeps SQLite's default. Tests make it
+    /// tiny so that damage under an open store is read from the disk.
+    int cachePages = 0;
 };
 
 /// Main thread only (the writer thread keeps to the connection and a mirror of the rows).
