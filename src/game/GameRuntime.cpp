@@ -11,6 +11,7 @@
 #include "engine/platform/CachePath.h"
 #include "engine/platform/PrefPath.h"
 #include "engine/render/DebugOverlay.h"
+#include "engine/render/Input.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/UiModule.h"
 #include "game/ShellScreens.h"
@@ -86,6 +87,10 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
         profile_ = eng::OpenProfileStore(options.profileDir);
     }
     eng::prefs::SetCurrent(profile_.get());
+    // Sent to the background, the game may be killed without another word: save the profile.
+    pauseHook_ = eng::input::AppPause().Subscribe([this](bool paused) {
+        if (paused && profile_) profile_->Flush();
+    });
     eng::log::Info(eng::Str("Wreckdoll ", WRECKDOLL_VERSION, ", profile ",
                             profileDir_.empty() ? "in memory" : profileDir_));
 
@@ -111,6 +116,7 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
 }
 
 GameRuntime::~GameRuntime() {
+    eng::input::AppPause().Unsubscribe(pauseHook_);
     eng::debug::SetProvider({});
     eng::input::SetWorldPicker({});
     engine_.reset();
@@ -118,6 +124,6 @@ GameRuntime::~GameRuntime() {
     physics_.reset();
     audio_.Shutdown();
     eng::prefs::SetCurrent(nullptr);
-    profile_.reset();
+    profile_.reset();  // closing saves every pending write
     eng::log::SetFile("");
 }

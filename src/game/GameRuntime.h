@@ -3,6 +3,7 @@
 // end-to-end tests build one of these.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,7 @@ class GameRuntime {
     eng::Audio audio_;
     std::unique_ptr<eng::PhysicsWorld> physics_;
     std::unique_ptr<eng::Engine> engine_;
+    std::uint64_t pauseHook_ = 0;
 };
 
 /// Registers every component type of the engine and the game; safe to call more than once.

@@ -267,6 +267,14 @@ void Func::FirstTimePlay() {
         store.SetString("Language", lang);
 }
 
+void Func::KeepLastGood() {
+    Store().SaveLastGood();
+}
+
+bool Func::FlushProfile() {
+    return Store().Flush();
+}
+
 // [SECTION] catalogue
 
 Json Func::_JsonData(const std::string& namePatch) {

@@ -82,6 +82,12 @@ class Func : public eng::Component {
     /// damaged profile was recovered, so that progress is never erased by mistake.
     void FirstTimePlay();
 
+    /// Asks for a last-good copy of the profile once the writes so far are saved (after a run's
+    /// payout); returns at once.
+    void KeepLastGood();
+    /// Waits until every profile write so far is saved (pause, quit). False when one was not.
+    bool FlushProfile();
+
     // [SECTION] catalogue
     eng::Json PoseStick = eng::Json::array();
     eng::Json MapData = eng::Json::array();

@@ -555,6 +555,8 @@ eng::Routine GamePlayCTL::CountUp() {
             m->SetCoin(-coins, 0);
         }
     }
+    // The run is paid: a last-good copy now holds it should the profile be damaged later.
+    if (Func::_instance) Func::_instance->KeepLastGood();
 
     co_await eng::WaitRealSeconds(1);
     Show(_BtnX2CoinEndGame, false);

@@ -26,7 +26,7 @@ class FuncTest : public ::testing::Test {
     void Open() {
         store.reset();
         store = std::make_unique<eng::SqlitePrefsStore>(
-            eng::SqlitePrefsOptions{dir.File("profile.db"), false, 128, true});
+            eng::SqlitePrefsOptions{dir.File("profile.db"), 128, true});
         eng::prefs::SetCurrent(store.get());
     }
     /// A game start: the component wakes, loads the catalogue and runs the first-launch step.

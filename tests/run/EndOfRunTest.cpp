@@ -125,8 +125,10 @@ TEST_F(EndOfRunTest, CoinsAreSevenTenthsOfAPercentOfTheScore) {
 TEST_F(EndOfRunTest, PayoutCountsTheBalanceUpAndTheVideoPaysThreeTimesMore) {
     OpenMap();
     run->AddScore(5000, ScoreEnum::Regular);
+    int copies = store.LastGoodRequests();
     FinishRun();
     EXPECT_EQ(profile->Coin(), 35);
+    EXPECT_EQ(store.LastGoodRequests(), copies + 1) << "the paid run gets a last-good copy";
     Frames(60);
     EXPECT_EQ(LabelAt("UI/Balance")->text, "35");
     EXPECT_TRUE(Shown("UI/Coins")) << "flying coins left from the end panel";

@@ -26,6 +26,7 @@ class MemoryPrefsStore final : public PrefsStore {
     bool EraseAll() override;
 
     bool Healthy() const override { return !failing_; }
+    void SaveLastGood() override { ++lastGoodRequests_; }
     bool Recovered() const override { return recovered_; }
 
     /// While set, every access fails as a damaged disk would: reads give Error, writes false,
@@ -36,6 +37,8 @@ class MemoryPrefsStore final : public PrefsStore {
 
     /// Number of keys held (any type).
     std::size_t Size() const { return values_.size(); }
+    /// How often a last-good copy was asked for.
+    int LastGoodRequests() const { return lastGoodRequests_; }
 
   private:
     using Value = std::variant<std::string, std::int32_t, float>;
@@ -48,6 +51,7 @@ class MemoryPrefsStore final : public PrefsStore {
     std::map<std::string, Value, std::less<>> values_;
     bool failing_ = false;
     bool recovered_ = false;
+    int lastGoodRequests_ = 0;
 };
 
 }  // namespace eng

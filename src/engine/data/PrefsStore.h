@@ -1,6 +1,6 @@
 // The preferences store: typed values (string, 32-bit int, 32-bit float) by key that survive
 // restarts. Reads keep "absent" and "read error" apart, so that a damaged or unreadable store is
-// never mistaken for a fresh install. Main thread only.
+// never mistaken for a fresh install. Main thread only (a store may write on a thread of its own).
 #pragma once
 
 #include <cstdint>
@@ -38,7 +38,9 @@ class PrefsStore {
     [[nodiscard]] virtual PrefRead<std::int32_t> ReadInt(std::string_view key) = 0;
     [[nodiscard]] virtual PrefRead<float> ReadFloat(std::string_view key) = 0;
 
-    /// Each write is durable when it returns (one transaction). False when it failed (logged).
+    /// A write is seen by every read at once. It is complete (durable) once Flush returns true
+    /// after it; a store may save it in the background before that. False when the store refused
+    /// it (logged).
     virtual bool SetString(std::string_view key, std::string_view value) = 0;
     virtual bool SetInt(std::string_view key, std::int32_t value) = 0;
     virtual bool SetFloat(std::string_view key, float value) = 0;
@@ -47,8 +49,14 @@ class PrefsStore {
     [[nodiscard]] virtual PrefStatus HasKey(std::string_view key) = 0;
     /// Removes one key; removing an absent key succeeds.
     virtual bool DeleteKey(std::string_view key) = 0;
-    /// Removes every key.
+    /// Removes every key (and any last-good copy, so that the erase is not undone).
     virtual bool EraseAll() = 0;
+
+    /// Waits until every write made so far is saved. False when one could not be (logged).
+    virtual bool Flush() { return Healthy(); }
+    /// Asks for a last-good copy of the profile once the writes made so far are saved; returns
+    /// at once. A store without copies ignores it.
+    virtual void SaveLastGood() {}
 
     /// False while the store cannot be trusted: it could not be opened, or its last access failed.
     /// Destructive steps (erasing a profile that looks new) must be refused then.

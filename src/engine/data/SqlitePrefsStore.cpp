@@ -1,97 +1,345 @@
 #include "engine/data/SqlitePrefsStore.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
-#include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/PrefsFile.h"
 #include "engine/platform/PrefPath.h"
 
 namespace eng {
 namespace {
 
-// The type tag stored beside each value: the value column has no affinity, but a tag of our own
-// keeps float 1 and int 1 apart and lets a NaN (which SQLite stores as NULL) read back as a float.
-enum Kind : int { kKindString = 0, kKindInt = 1, kKindFloat = 2 };
+using prefsfile::Rows;
+using prefsfile::Value;
 
-template <typename T>
-constexpr int KindOf() {
-    if constexpr (std::is_same_v<T, std::string>) {
-        return kKindString;
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        return kKindInt;
-    } else {
-        return kKindFloat;
-    }
-}
+// How long a connection waits for another process's lock (a second game, a backup tool).
+constexpr int kBusyMs = 5000;
 
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-const char* const kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-    // One row the checkpointer rewrites so that it, not a game write, starts the WAL over.
-    "CREATE TABLE IF NOT EXISTS wal_restart(n INTEGER NOT NULL);"
-    "INSERT INTO wal_restart SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM wal_restart);";
+bool IsBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
-// One row carried out of a damaged file.
-struct SalvagedRow {
-    int kind = kKindString;
-    std::string text;
-    sqlite3_int64 integer = 0;
-    double real = 0;
-    bool isNull = false;
+std::int64_t NewProfileId() {
+    std::random_device rd;
+    std::uint64_t v = (std::uint64_t(rd()) << 32) ^ rd();
+    return std::int64_t(v >> 1) | 1;
+}
+
+// A write waiting for the writer thread.
+struct Op {
+    enum Type { kSet, kDelete, kErase, kLastGood } type = kSet;
+    std::string key;
+    Value value;
 };
 
-// Reads the value columns of a row; false when they do not form a value we could have written.
-bool ReadRowValue(sqlite3_stmt* s, int kindCol, SalvagedRow& row) {
-    row.kind = sqlite3_column_int(s, kindCol);
-    int type = sqlite3_column_type(s, kindCol + 1);
-    switch (row.kind) {
-        case kKindString:
-            if (type != SQLITE_TEXT) return false;
-            row.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, kindCol + 1)),
-                            size_t(sqlite3_column_bytes(s, kindCol + 1)));
-            return true;
-        case kKindInt:
-            if (type != SQLITE_INTEGER) return false;
-            row.integer = sqlite3_column_int64(s, kindCol + 1);
-            return row.integer >= INT32_MIN && row.integer <= INT32_MAX;
-        case kKindFloat:
-            if (type == SQLITE_NULL) {
-                row.isNull = true;
-                return true;
+// Writes waiting for the writer thread: the last one per key (one transaction saves them all
+// alike), so that writes faster than the disk never pile up. The writer takes them every few
+// writes, so a plain scan finds a key sooner than an index could be kept.
+struct Batch {
+    std::vector<Op> ops;
+    std::uint64_t writes = 0;  // calls folded in, a copy request included
+    bool lastGood = false;
+    bool erased = false;
+
+    bool Empty() const { return writes == 0; }
+    void Clear() {
+        ops.clear();
+        writes = 0;
+        lastGood = erased = false;
+    }
+    void Add(Op op) {
+        ++writes;
+        if (op.type == Op::kLastGood) {
+            lastGood = true;
+            return;
+        }
+        if (op.type == Op::kErase) {
+            ops.clear();
+            erased = true;
+        } else {
+            for (Op& earlier : ops) {
+                if (earlier.type != Op::kErase && earlier.key == op.key) {
+                    earlier = std::move(op);
+                    return;
+                }
             }
-            if (type != SQLITE_FLOAT) return false;
-            row.real = sqlite3_column_double(s, kindCol + 1);
-            return true;
-        default:
-            return false;
+        }
+        ops.push_back(std::move(op));
+    }
+};
+
+// The lock the main thread shares with the writer, held for a few instructions at a time: a
+// spin, because waking from a sleeping mutex can cost the main thread a scheduler delay.
+class SpinLock {
+  public:
+    void lock() {
+        for (int spins = 0; taken_.exchange(true, std::memory_order_acquire); ++spins) {
+            if (spins > 64) std::this_thread::yield();
+        }
+    }
+    void unlock() { taken_.store(false, std::memory_order_release); }
+
+  private:
+    std::atomic<bool> taken_{false};
+};
+
+void Apply(const Op& op, Rows& rows) {
+    switch (op.type) {
+        case Op::kSet:
+            rows.insert_or_assign(op.key, op.value);
+            break;
+        case Op::kDelete:
+            rows.erase(op.key);
+            break;
+        case Op::kErase:
+            rows.clear();
+            break;
+        case Op::kLastGood:
+            break;
     }
 }
 
-std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
+int Exec(sqlite3* db, const char* sql, std::string* why) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) *why = Str(sql, ": ", err ? err : sqlite3_errstr(rc));
+    sqlite3_free(err);
+    return rc;
 }
 
-const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
+// The busy timeout does not cover every lock conflict: SQLite answers BUSY at once where waiting
+// could deadlock (two connections both upgrading a read lock, as when two processes set WAL mode
+// on a new file). Such a step is simply tried again.
+template <typename Step>
+int Retrying(Step step) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
+    int rc;
+    while (IsBusy(rc = step()) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return rc;
+}
+
+// Runs a statement and keeps the first column of its first rows, joined by "; ".
+int QueryText(sqlite3* db, const char* sql, std::string* out, std::string* why, int maxRows = 1) {
+    sqlite3_stmt* s = nullptr;
+    out->clear();
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    for (int row = 0; rc == SQLITE_OK && row < maxRows; ++row) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(s, 0);
+            if (row > 0) *out += "; ";
+            *out += text ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+            break;
+        }
+    }
+    if (rc != SQLITE_OK) *why = Str(sql, ": ", sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+    return rc;
+}
+
+// Copies out every row that still reads: a scan forward and, when it stops at a damaged page,
+// one backward from the other end.
+Rows SqlSalvage(sqlite3* db) {
+    Rows rows;
+    if (!db) return rows;
+    for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY key",
+                            "SELECT key, kind, value FROM prefs ORDER BY key DESC"}) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            break;  // the schema itself does not read
+        }
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) continue;
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                            size_t(sqlite3_column_bytes(s, 0)));
+            Value v;
+            if (prefsfile::ColumnValue(s, 1, &v)) rows.emplace(std::move(key), std::move(v));
+        }
+        sqlite3_finalize(s);
+        if (rc == SQLITE_DONE) break;  // read to the end: nothing left for the second scan
+    }
+    return rows;
+}
+
+// The profile's connection and the statements the writer uses.
+struct Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* write = nullptr;
+    sqlite3_stmt* del = nullptr;
+    sqlite3_stmt* erase = nullptr;
+
+    ~Connection() { Close(false); }
+
+    // Without checkpoint, a damaged or foreign file stays exactly as found.
+    void Close(bool checkpoint, std::string* why = nullptr) {
+        for (sqlite3_stmt** s : {&write, &del, &erase}) {
+            sqlite3_finalize(*s);
+            *s = nullptr;
+        }
+        if (!db) return;
+        if (checkpoint) {
+            int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                               nullptr);
+            if (rc != SQLITE_OK && why) *why = Str("checkpoint: ", sqlite3_errmsg(db));
+        } else {
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+        if (sqlite3_close(db) != SQLITE_OK) sqlite3_close_v2(db);
+        db = nullptr;
+    }
+
+    // Opens the profile, sets it up and loads every row. SQLITE_OK, or the failing code with
+    // *why (the connection stays open on damage, so what still reads can be salvaged).
+    int Open(const SqlitePrefsOptions& o, Rows* rows, std::int64_t* id, std::string* why) {
+        rows->clear();
+        int rc = sqlite3_open_v2(o.path.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            return rc;
+        }
+        sqlite3_extended_result_codes(db, 1);
+        // Before the first statement: another process may be opening the same new file.
+        sqlite3_busy_timeout(db, kBusyMs);
+        std::string mode;
+        rc = Retrying([&] { return QueryText(db, "PRAGMA journal_mode=WAL", &mode, why); });
+        if (rc != SQLITE_OK) return rc;
+        if (mode != "wal") {
+            *why = Str("cannot use WAL (journal mode ", mode, ")");
+            return SQLITE_CANTOPEN;
+        }
+        if ((rc = Exec(db, "PRAGMA synchronous=NORMAL", why)) != SQLITE_OK) return rc;
+        std::string ckpt = Str("PRAGMA wal_autocheckpoint=", std::max(1, o.checkpointPages));
+        if ((rc = Exec(db, ckpt.c_str(), why)) != SQLITE_OK) return rc;
+        if (o.cachePages > 0) {
+            std::string cache = Str("PRAGMA cache_size=", o.cachePages);
+            if ((rc = Exec(db, cache.c_str(), why)) != SQLITE_OK) return rc;
+        }
+        if (o.quickCheckOnOpen) {
+            std::string verdict;
+            rc = Retrying([&] { return QueryText(db, "PRAGMA quick_check", &verdict, why, 3); });
+            if (rc != SQLITE_OK) return rc;
+            if (verdict != "ok") {
+                *why = "quick_check: " + verdict;
+                return SQLITE_CORRUPT;
+            }
+        }
+        // Schema and identity in one transaction, so two processes creating the file agree.
+        if ((rc = Retrying([&] { return Exec(db, "BEGIN IMMEDIATE", why); })) != SQLITE_OK)
+            return rc;
+        std::string identity = Str("INSERT INTO profile_id SELECT ", NewProfileId(),
+                                   " WHERE NOT EXISTS (SELECT 1 FROM profile_id)");
+        if ((rc = Exec(db, prefsfile::kSchema, why)) != SQLITE_OK ||
+            (rc = Exec(db, identity.c_str(), why)) != SQLITE_OK ||
+            (rc = Exec(db, "COMMIT", why)) != SQLITE_OK) {
+            std::string ignored;
+            Exec(db, "ROLLBACK", &ignored);
+            return rc;
+        }
+        *id = prefsfile::QueryId(db).value_or(0);
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &s, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                            size_t(sqlite3_column_bytes(s, 0)));
+            Value v;
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT || !prefsfile::ColumnValue(s, 1, &v)) {
+                // Our writer never stores such a row: the file is damaged.
+                *why = Str("the stored value of \"", key, "\" is malformed");
+                rc = SQLITE_CORRUPT;
+                break;
+            }
+            rows->emplace(std::move(key), std::move(v));
+        }
+        if (rc != SQLITE_DONE && rc != SQLITE_CORRUPT) {
+            *why = Str("loading the rows: ", sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) return rc;
+        if ((rc = Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+                          &write, why)) ||
+            (rc = Prepare("DELETE FROM prefs WHERE key = ?1", &del, why)) ||
+            (rc = Prepare("DELETE FROM prefs", &erase, why))) {
+            return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    int Prepare(const char* sql, sqlite3_stmt** out, std::string* why) {
+        int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+        if (rc != SQLITE_OK) *why = Str(sql, ": ", sqlite3_errmsg(db));
+        return rc;
+    }
+
+    int Step(sqlite3_stmt* s) {
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // One transaction for the whole batch.
+    int Commit(const std::vector<Op>& batch, std::string* why) {
+        if (batch.empty()) return SQLITE_OK;
+        int rc = Exec(db, "BEGIN IMMEDIATE", why);
+        for (std::size_t i = 0; rc == SQLITE_OK && i < batch.size(); ++i) {
+            const Op& op = batch[i];
+            if (op.type == Op::kSet) {
+                sqlite3_bind_text(write, 1, op.key.data(), int(op.key.size()), SQLITE_STATIC);
+                sqlite3_bind_int(write, 2, int(op.value.index()));
+                if (const auto* text = std::get_if<std::string>(&op.value)) {
+                    sqlite3_bind_text(write, 3, text->data(), int(text->size()), SQLITE_STATIC);
+                } else if (const auto* n = std::get_if<std::int32_t>(&op.value)) {
+                    sqlite3_bind_int(write, 3, *n);
+                } else if (float f = std::get<float>(op.value); std::isnan(f)) {
+                    sqlite3_bind_null(write, 3);  // SQLite stores a NaN as NULL anyway
+                } else {
+                    sqlite3_bind_double(write, 3, double(f));
+                }
+                rc = Step(write);
+            } else if (op.type == Op::kDelete) {
+                sqlite3_bind_text(del, 1, op.key.data(), int(op.key.size()), SQLITE_STATIC);
+                rc = Step(del);
+            } else if (op.type == Op::kErase) {
+                rc = Step(erase);
+            }
+            if (rc != SQLITE_OK) *why = Str("writing \"", op.key, "\": ", sqlite3_errmsg(db));
+        }
+        if (rc == SQLITE_OK) rc = Exec(db, "COMMIT", why);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) {
+            std::string ignored;
+            Exec(db, "ROLLBACK", &ignored);
+        }
+        return rc;
+    }
+};
 
 }  // namespace
 
@@ -100,133 +348,64 @@ const char* const kSidecars[] = {"-wal", "-shm", "-journal"};
 
 struct SqlitePrefsStore::Impl {
     SqlitePrefsOptions options;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* readStmt = nullptr;
-    sqlite3_stmt* writeStmt = nullptr;
-    sqlite3_stmt* deleteStmt = nullptr;
-    sqlite3_stmt* eraseStmt = nullptr;
-    bool lastOk = false;
-    bool recovered = false;
-    bool unavailableLogged = false;
-    std::string damagedPath;
+    std::string lastGoodPath;
 
-    // The checkpointer. The main thread only touches the atomics (wal hook) and, to pass on the
-    // thread's errors, a mutex the thread holds just long enough to store a message.
-    std::thread checkpointer;
-    std::atomic<std::uint32_t> wake{0};
+    // Main thread: the copy every read answers from.
+    Rows rows;
+    bool open = false;
+    bool unavailableLogged = false;
+
+    // Shared with the writer thread: pending under spin, the rest atomic.
+    SpinLock spin;
+    Batch pending;
     std::atomic<bool> stop{false};
-    std::atomic<bool> requested{false};
-    std::atomic<int> walPagesNow{0};  // WAL size after the last commit
-    int walPagesAtWake = 0;           // main thread only
-    std::atomic<bool> attention{false};
-    std::atomic<std::uint64_t> checkpointsDone{0};
-    std::atomic<std::uint64_t> forcedRestarts{0};
-    // The WAL size, in multiples of checkpointPages, past which the checkpointer forces a restart.
-    static constexpr int kRestartFactor = 8;
-    std::mutex reportMutex;
-    std::string reportedError;
-    bool reportedDamage = false;
+    std::atomic<std::uint32_t> wake{0};
+    std::atomic<std::uint64_t> issued{0};
+    std::atomic<std::uint64_t> committed{0};
+    std::atomic<std::uint64_t> settled{0};  // saved or given up
+    std::atomic<std::uint64_t> batches{0};
+    std::atomic<std::uint64_t> lastGoodCopies{0};
+    std::atomic<bool> failing{false};
+    std::atomic<bool> recovered{false};
+
+    // Lines the writer thread leaves for the main thread to log (the log is main-thread only).
+    std::mutex msgMu;
+    std::vector<std::pair<bool, std::string>> messages;
+    std::atomic<bool> hasMessages{false};
+    std::string damagedPath;  // under msgMu
+
+    // The writer thread's own: the connection (the main thread uses it only before the thread
+    // starts and after it ends) and a mirror of what the file holds, to rebuild it from.
+    Connection conn;
+    Rows mirror;
+    std::int64_t id = 0;
+    std::thread writer;
 
     ~Impl() { Close(); }
 
-    // [SECTION] Opening
-
-    // Opens the file and prepares everything; on failure returns the SQLite code (damage or not)
-    // with *why filled, and leaves the connection open so a damaged file can still be read from.
-    int OpenFile(std::string* why) {
-        int rc = sqlite3_open_v2(options.path.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_extended_result_codes(db, 1);
-            sqlite3_busy_handler(db, &Impl::WaitBriefly, nullptr);
-            rc = SetUp(why);
-        } else {
-            *why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        }
-        return rc;
+    void Post(bool isError, std::string text) {
+        std::lock_guard<std::mutex> lock(msgMu);
+        messages.emplace_back(isError, std::move(text));
+        hasMessages.store(true, std::memory_order_release);
     }
 
-    int SetUp(std::string* why) {
-        std::string mode;
-        int rc = QueryText("PRAGMA journal_mode=WAL", &mode, why);
-        if (rc != SQLITE_OK) return rc;
-        if (mode != "wal") {
-            log::Error(Str("prefs: ", options.path, " cannot use WAL (journal mode ", mode,
-                           "); writes may stall"));
+    void Drain() {
+        if (!hasMessages.load(std::memory_order_acquire)) return;
+        std::vector<std::pair<bool, std::string>> out;
+        {
+            std::lock_guard<std::mutex> lock(msgMu);
+            out.swap(messages);
+            hasMessages.store(false, std::memory_order_release);
         }
-        if ((rc = Exec("PRAGMA synchronous=NORMAL", why)) != SQLITE_OK) return rc;
-        // Checkpoints are ours (background thread, close): SQLite's own would stall a write.
-        if ((rc = Exec("PRAGMA wal_autocheckpoint=0", why)) != SQLITE_OK) return rc;
-        if (options.quickCheckOnOpen) {
-            std::string verdict;
-            rc = QueryText("PRAGMA quick_check", &verdict, why, /*maxRows=*/3);
-            if (rc != SQLITE_OK) return rc;
-            if (verdict != "ok") {
-                *why = "quick_check: " + verdict;
-                return SQLITE_CORRUPT;
-            }
-        }
-        if ((rc = Exec(kSchema, why)) != SQLITE_OK) return rc;
-        if ((rc = Prepare("SELECT kind, value FROM prefs WHERE key = ?1", &readStmt, why)) ||
-            (rc = Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
-                          &writeStmt, why)) ||
-            (rc = Prepare("DELETE FROM prefs WHERE key = ?1", &deleteStmt, why)) ||
-            (rc = Prepare("DELETE FROM prefs", &eraseStmt, why))) {
-            return rc;
-        }
-        if (options.backgroundCheckpoints) StartCheckpointer();
-        return SQLITE_OK;
+        for (auto& [isError, text] : out) isError ? log::Error(text) : log::Info(text);
     }
 
-    // A game write finds the write lock taken only while the checkpointer starts the WAL over
-    // (its restart commit, or a forced restart; see CheckpointLoop) or another process writes.
-    // Poll finely rather than with SQLite's millisecond sleeps, and give up after about 100 ms:
-    // a lost write is worse than a stall.
-    static int WaitBriefly(void*, int tries) {
-        if (tries < 20) {
-            std::this_thread::yield();
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-        return tries < 2000 ? 1 : 0;
+    void SetDamagedPath(const std::string& aside) {
+        std::lock_guard<std::mutex> lock(msgMu);
+        damagedPath = aside;
     }
 
-    int Exec(const char* sql, std::string* why) {
-        char* err = nullptr;
-        int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) *why = Str(sql, ": ", err ? err : sqlite3_errstr(rc));
-        sqlite3_free(err);
-        return rc;
-    }
-
-    // Runs a statement and keeps the first column of its first rows, joined by "; ".
-    int QueryText(const char* sql, std::string* out, std::string* why, int maxRows = 1) {
-        sqlite3_stmt* s = nullptr;
-        out->clear();
-        int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-        for (int row = 0; rc == SQLITE_OK && row < maxRows; ++row) {
-            rc = sqlite3_step(s);
-            if (rc == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(s, 0);
-                if (row > 0) *out += "; ";
-                *out += text ? reinterpret_cast<const char*>(text) : "";
-                rc = SQLITE_OK;
-            } else if (rc == SQLITE_DONE) {
-                rc = SQLITE_OK;
-                break;
-            }
-        }
-        if (rc != SQLITE_OK) *why = Str(sql, ": ", sqlite3_errmsg(db));
-        sqlite3_finalize(s);
-        return rc;
-    }
-
-    int Prepare(const char* sql, sqlite3_stmt** out, std::string* why) {
-        int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
-        if (rc != SQLITE_OK) *why = Str(sql, ": ", sqlite3_errmsg(db));
-        return rc;
-    }
+    // [SECTION] Opening (main thread, before the writer starts)
 
     void Open() {
         if (options.path.empty()) {
@@ -236,210 +415,293 @@ struct SqlitePrefsStore::Impl {
             unavailableLogged = true;
             return;
         }
-        std::string why;
-        int rc = OpenFile(&why);
+        std::string note, why;
+        if (!prefsfile::FinishPendingRebuild(options.path, &note, &why)) {
+            log::Error(Str("prefs: ", options.path, ": ", why));
+        } else if (!note.empty()) {
+            log::Error(Str("prefs: ", options.path, ": ", note));
+        }
+        // A copy cut short by a kill.
+        std::error_code ec;
+        for (const char* side : {"", "-journal"})
+            std::filesystem::remove(lastGoodPath + ".tmp" + side, ec);
+        // What the file holds without its WAL: a WAL of another database, replayed, would
+        // replace this profile's pages with that database's.
+        std::optional<prefsfile::Snapshot> fileView;
+        if (std::filesystem::file_size(options.path + "-wal", ec) > 0 && !ec)
+            fileView = prefsfile::ReadSnapshot(options.path);
+        int rc = conn.Open(options, &rows, &id, &why);
+        if (rc == SQLITE_OK && fileView && !IsOwnWal(*fileView)) {
+            conn.Close(false);
+            std::string aside;
+            if (!prefsfile::MoveSidecarsAside(options.path, "foreign", &aside, &why)) {
+                log::Error(Str("prefs: ", why));
+                return;
+            }
+            log::Error(Str("prefs: the WAL beside ", options.path,
+                           " is not this profile's (it drops rows the file holds); set aside as ",
+                           aside, "-wal"));
+            recovered = true;
+            rc = conn.Open(options, &rows, &id, &why);
+        }
         if (rc == SQLITE_OK) {
-            lastOk = true;
+            CheckAgainstLastGood();
         } else if (IsDamage(rc)) {
-            Recover(why);
+            RecoverAtOpen(why);
         } else {
             // Not damage, only unreachable: leave the file exactly as it is.
-            CloseConnection(/*checkpoint=*/false);
+            conn.Close(false);
             log::Error(Str("prefs: cannot open ", options.path, ": ", why));
         }
+        if (!conn.db) return;
+        open = true;
+        mirror = rows;
+        writer = std::thread([this] { WriterLoop(); });
     }
 
-    void FinalizeStatements() {
-        for (sqlite3_stmt** s : {&readStmt, &writeStmt, &deleteStmt, &eraseStmt}) {
-            sqlite3_finalize(*s);
-            *s = nullptr;
-        }
-    }
-
-    void CloseConnection(bool checkpoint) {
-        StopCheckpointer();
-        FinalizeStatements();
-        if (!db) return;
-        if (checkpoint) {
-            int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                               nullptr);
-            if (rc != SQLITE_OK) {
-                log::Error(Str("prefs: checkpoint on close of ", options.path,
-                               " failed: ", sqlite3_errmsg(db)));
-            }
-        } else {
-            // A damaged or unreachable file stays exactly as found: nothing is copied into it.
-            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        }
-        int rc = sqlite3_close(db);
-        if (rc != SQLITE_OK) {
-            log::Error(Str("prefs: closing ", options.path, " failed: ", sqlite3_errstr(rc)));
-            sqlite3_close_v2(db);
-        }
-        db = nullptr;
-    }
-
-    void Close() {
-        CloseConnection(/*checkpoint=*/true);
-        lastOk = false;
-    }
-
-    // [SECTION] Recovery
-
-    // Copies out every row that still reads: a scan forward and, when it stops at a damaged page,
-    // one backward from the other end, so only the rows on damaged pages are lost.
-    std::map<std::string, SalvagedRow> Salvage() {
-        std::map<std::string, SalvagedRow> rows;
-        if (!db) return rows;
-        for (const char* sql : {"SELECT key, kind, value FROM prefs ORDER BY key",
-                                "SELECT key, kind, value FROM prefs ORDER BY key DESC"}) {
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-                sqlite3_finalize(s);
-                break;  // the schema itself does not read
-            }
-            int rc;
-            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                if (sqlite3_column_type(s, 0) != SQLITE_TEXT) continue;
-                std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
-                                size_t(sqlite3_column_bytes(s, 0)));
-                SalvagedRow row;
-                if (ReadRowValue(s, 1, row)) rows.emplace(std::move(key), std::move(row));
-            }
-            sqlite3_finalize(s);
-            if (rc == SQLITE_DONE) break;  // read to the end: nothing left for the second scan
-        }
-        return rows;
-    }
-
-    std::string AsideName() const {
-        std::string base = options.path + ".damaged-" + Timestamp();
-        std::string name = base;
-        for (int n = 2;; ++n) {
-            std::error_code ec;
-            bool taken = std::filesystem::exists(name, ec);
-            for (const char* side : kSidecars)
-                taken = taken || std::filesystem::exists(name + side, ec);
-            if (!taken) return name;
-            name = Str(base, "-", n);
-        }
-    }
-
-    // Moves the file and its sidecars aside together. Sidecars go first: a stale -wal left
-    // beside a fresh file would be replayed into it.
-    bool MoveAside(const std::string& aside) {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        for (const char* side : kSidecars) {
-            std::string from = options.path + side;
-            if (!fs::exists(from, ec)) continue;
-            fs::rename(from, aside + side, ec);
-            if (ec) {
-                log::Error(Str("prefs: cannot move ", from, " aside: ", ec.message()));
-                return false;
-            }
-        }
-        if (fs::exists(options.path, ec)) {
-            fs::rename(options.path, aside, ec);
-            if (ec) {
-                log::Error(Str("prefs: cannot move ", options.path, " aside: ", ec.message()));
-                return false;
-            }
-        }
+    // The game never deletes a key once the first launch has written "New", so a WAL whose
+    // replay loses rows of the file, or changes its identity, belongs to another database.
+    bool IsOwnWal(const prefsfile::Snapshot& fileView) const {
+        if (fileView.id && *fileView.id != id) return false;
+        if (!fileView.rows.count("New")) return true;
+        for (const auto& entry : fileView.rows)
+            if (!rows.count(entry.first)) return false;
         return true;
     }
 
-    bool Restore(const std::map<std::string, SalvagedRow>& rows) {
-        std::string why;
-        if (Exec("BEGIN IMMEDIATE", &why) != SQLITE_OK) {
-            log::Error(Str("prefs: cannot carry rows over: ", why));
-            return false;
-        }
-        for (const auto& [key, row] : rows) {
-            sqlite3_bind_text(writeStmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(writeStmt, 2, row.kind);
-            if (row.kind == kKindString) {
-                sqlite3_bind_text(writeStmt, 3, row.text.data(), int(row.text.size()),
-                                  SQLITE_STATIC);
-            } else if (row.kind == kKindInt) {
-                sqlite3_bind_int64(writeStmt, 3, row.integer);
-            } else if (row.isNull) {
-                sqlite3_bind_null(writeStmt, 3);
-            } else {
-                sqlite3_bind_double(writeStmt, 3, row.real);
-            }
-            int rc = sqlite3_step(writeStmt);
-            sqlite3_reset(writeStmt);
-            sqlite3_clear_bindings(writeStmt);
-            if (rc != SQLITE_DONE) {
-                log::Error(Str("prefs: cannot carry rows over: ", sqlite3_errmsg(db)));
-                Exec("ROLLBACK", &why);
-                return false;
-            }
-        }
-        if (Exec("COMMIT", &why) != SQLITE_OK) {
-            log::Error(Str("prefs: cannot carry rows over: ", why));
-            return false;
-        }
-        return true;
+    // A profile that reads as a fresh install, as another profile, or without rows its last-good
+    // copy holds lost them somehow (a recovery of old cut short, a file replaced): the copy and
+    // whatever this file adds come back.
+    void CheckAgainstLastGood() {
+        std::optional<prefsfile::Snapshot> copy = prefsfile::ReadSnapshot(lastGoodPath);
+        if (!copy || !copy->rows.count("New")) return;
+        bool looksNew = !rows.count("New");
+        bool sameProfile = !copy->id || *copy->id == id;
+        std::size_t missing = 0;
+        for (const auto& entry : copy->rows) missing += !rows.count(entry.first);
+        if (!looksNew && sameProfile && missing == 0) return;
+        Rows merged = copy->rows;
+        if (sameProfile)
+            for (auto& [key, value] : rows) merged.insert_or_assign(key, value);
+        log::Error(Str("prefs: ", options.path,
+                       looksNew       ? " reads as a fresh install"
+                       : !sameProfile ? " belongs to another profile"
+                                      : Str(" lacks ", missing, " rows"),
+                       " while the last-good copy holds progress: restoring from ", lastGoodPath,
+                       sameProfile ? " plus the newer rows of the file" : ""));
+        Rebuild(merged, copy->id.value_or(id));
     }
 
-    // Damage found (at open, on an access or by the checkpointer): keep the damaged file for
-    // inspection, carry what still reads into a fresh file and go on with that.
-    bool Recover(const std::string& why) {
+    // Damage found at open: what the connection still reads, then what the pages still hold,
+    // over the last-good copy when it is of this profile.
+    void RecoverAtOpen(const std::string& why) {
         log::Error(Str("prefs: ", options.path, " is damaged (", why,
-                       "); moving it aside and keeping what still reads"));
-        StopCheckpointer();
-        std::map<std::string, SalvagedRow> rows = Salvage();
-        CloseConnection(/*checkpoint=*/false);
-        lastOk = false;
-        std::string aside = AsideName();
-        if (!MoveAside(aside)) return false;
-        damagedPath = aside;
-        recovered = true;
-        std::string openWhy;
-        int rc = OpenFile(&openWhy);
-        if (rc != SQLITE_OK) {
-            CloseConnection(/*checkpoint=*/false);
-            log::Error(Str("prefs: cannot create a fresh ", options.path, ": ", openWhy));
+                       "); rebuilding it from what still reads"));
+        Rows salvaged = SqlSalvage(conn.db);
+        std::optional<std::int64_t> found;
+        if (conn.db) found = prefsfile::QueryId(conn.db);
+        const bool hasId = found.has_value();
+        const std::int64_t salvagedId = found.value_or(0);
+        conn.Close(false);
+        std::size_t fromTable = salvaged.size();
+        for (auto& [key, value] : prefsfile::SalvagePages(options.path))
+            salvaged.emplace(key, value);
+        std::size_t fromPages = salvaged.size() - fromTable;
+        std::optional<prefsfile::Snapshot> copy = prefsfile::ReadSnapshot(lastGoodPath);
+        bool useCopy = copy && (!hasId || !copy->id || salvagedId == *copy->id);
+        Rows merged = useCopy ? copy->rows : Rows{};
+        std::size_t onlyInCopy = 0;
+        for (auto& [key, value] : merged) onlyInCopy += !salvaged.count(key);
+        for (auto& [key, value] : salvaged) merged.insert_or_assign(key, value);
+        std::int64_t newId = hasId ? salvagedId : useCopy && copy->id ? *copy->id : NewProfileId();
+        if (!Rebuild(merged, newId)) return;
+        log::Error(Str("prefs: ", rows.size(), " rows kept (", fromTable, " read from the table, ",
+                       fromPages, " from its pages, ", onlyInCopy, " from the last-good copy",
+                       useCopy ? "" : (copy ? " of another profile, not used" : ": none"), ")"));
+    }
+
+    // Writes the rows into a fresh file and swaps it in atomically, then opens it.
+    bool Rebuild(const Rows& content, std::int64_t newId) {
+        conn.Close(false);
+        std::string why, aside;
+        if (!prefsfile::BuildFresh(options.path, content, newId, &why) ||
+            !prefsfile::PromoteFresh(options.path, &aside, &why)) {
+            log::Error(Str("prefs: cannot rebuild ", options.path, ": ", why));
             return false;
         }
-        if (!Restore(rows)) {
-            // The fresh file still works; only the carried rows are missing.
-            rows.clear();
+        SetDamagedPath(aside);
+        recovered = true;
+        if (!aside.empty()) log::Error(Str("prefs: the old file is kept as ", aside));
+        int rc = conn.Open(options, &rows, &id, &why);
+        if (rc != SQLITE_OK) {
+            conn.Close(false);
+            log::Error(Str("prefs: cannot open the rebuilt ", options.path, ": ", why));
+            return false;
         }
-        lastOk = true;
-        log::Info(Str("prefs: damaged file kept as ", aside, "; ", rows.size(),
-                      " rows carried into a fresh ", options.path));
         return true;
     }
 
-    // [SECTION] Access
+    // [SECTION] Writer thread
 
-    // Called before every access: passes on what the checkpointer reported and refuses when
-    // nothing is open. *recoveredNow tells that the file was just rebuilt, so a read must not
-    // answer from it (a lost row would pass for absent).
-    bool Ready(std::string_view what, std::string_view key, bool* recoveredNow) {
-        *recoveredNow = false;
-        if (attention.load(std::memory_order_acquire)) {
-            std::string error;
-            bool damage;
+    void WriterLoop() {
+#ifdef __linux__
+        // Waking the writer must not preempt the game's thread on its core: a batch policy
+        // waits for the next tick instead.
+        sched_param param{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+        Batch batch;
+        bool failureReported = false;
+        for (;;) {
+            std::uint32_t seen = wake.load(std::memory_order_acquire);
+            bool stopping = stop.load(std::memory_order_acquire);
             {
-                std::lock_guard<std::mutex> lock(reportMutex);
-                error.swap(reportedError);
-                damage = reportedDamage;
-                reportedDamage = false;
-                attention.store(false, std::memory_order_release);
+                std::lock_guard<SpinLock> lock(spin);
+                std::swap(batch, pending);
             }
-            if (damage) {
-                Recover(error);
-                *recoveredNow = true;
-            } else if (!error.empty()) {
-                log::Error(error);
+            if (batch.Empty()) {
+                if (stopping) break;
+                wake.wait(seen, std::memory_order_acquire);
+                continue;
+            }
+            bool saved = false;
+            for (int attempt = 0; !saved; ++attempt) {
+                std::string why;
+                int rc = conn.db ? conn.Commit(batch.ops, &why) : SQLITE_CANTOPEN;
+                if (rc == SQLITE_OK) {
+                    for (const Op& op : batch.ops) Apply(op, mirror);
+                    saved = true;
+                } else if (IsDamage(rc) && RebuildFromMirror(batch.ops, why)) {
+                    saved = true;
+                } else {
+                    failing = true;
+                    if (!failureReported) {
+                        failureReported = true;
+                        Post(true,
+                             Str("prefs: cannot save to ", options.path, ": ", why, " (retrying)"));
+                    }
+                    if (stop.load() && attempt >= 2) break;
+                    for (int ms = 0; ms < 50 && !stop.load(); ++ms)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+            if (saved) {
+                batches.fetch_add(1, std::memory_order_relaxed);
+                if (failing.exchange(false)) Post(false, Str("prefs: saving works again"));
+                failureReported = false;
+                // A profile erased on purpose must not come back from its copy.
+                if (batch.erased) RemoveLastGood();
+                // Never copy a damaged file; the mirror still holds every row.
+                if (batch.lastGood && VerifyOrRebuild()) WriteLastGood();
+                committed.fetch_add(batch.writes, std::memory_order_release);
+            } else {
+                Post(true,
+                     Str("prefs: ", batch.writes, " writes could not be saved to ", options.path));
+            }
+            settled.fetch_add(batch.writes, std::memory_order_release);
+            batch.Clear();
+        }
+        // Damage no write ran into would otherwise wait for the next start, which no longer
+        // has these rows in memory.
+        if (conn.db && !failing) VerifyOrRebuild();
+    }
+
+    bool VerifyOrRebuild() {
+        std::string verdict, why;
+        int rc = QueryText(conn.db, "PRAGMA quick_check", &verdict, &why, 3);
+        if (rc == SQLITE_OK && verdict == "ok") return true;
+        if (rc != SQLITE_OK && !IsDamage(rc)) {
+            Post(true, Str("prefs: cannot check ", options.path, ": ", why));
+            return false;
+        }
+        return RebuildFromMirror({}, rc == SQLITE_OK ? "quick_check: " + verdict : why);
+    }
+
+    // Damage under an open profile: the mirror holds every row the file should, so nothing is
+    // lost; the file is rebuilt from it.
+    bool RebuildFromMirror(const std::vector<Op>& ops, const std::string& failure) {
+        Rows next = mirror;
+        for (const Op& op : ops) Apply(op, next);
+        conn.Close(false);
+        std::string why, aside;
+        if (!prefsfile::BuildFresh(options.path, next, id, &why) ||
+            !prefsfile::PromoteFresh(options.path, &aside, &why)) {
+            Post(true, Str("prefs: ", options.path, " is damaged (", failure,
+                           ") and cannot be rebuilt: ", why));
+            return false;
+        }
+        SetDamagedPath(aside);
+        recovered = true;
+        Rows reloaded;
+        std::int64_t reloadedId = 0;
+        if (conn.Open(options, &reloaded, &reloadedId, &why) != SQLITE_OK) {
+            conn.Close(false);
+            Post(true, Str("prefs: cannot open the rebuilt ", options.path, ": ", why));
+            return false;
+        }
+        mirror = std::move(next);
+        Post(true, Str("prefs: ", options.path, " was damaged (", failure, "); rebuilt from the ",
+                       mirror.size(), " rows in memory, the damaged file kept as ", aside));
+        return true;
+    }
+
+    void RemoveLastGood() {
+        std::error_code ec;
+        std::filesystem::remove(lastGoodPath, ec);
+        if (ec) Post(true, Str("prefs: cannot remove ", lastGoodPath, ": ", ec.message()));
+        prefsfile::SyncFolderOf(lastGoodPath);
+    }
+
+    // SQLite's online backup into a temporary file, synced, then renamed over the copy: a kill
+    // at any point leaves the previous copy or the new one, never half of one.
+    void WriteLastGood() {
+        const std::string tmp = lastGoodPath + ".tmp";
+        std::error_code ec;
+        std::filesystem::remove(tmp, ec);
+        sqlite3* dst = nullptr;
+        int rc =
+            sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* b = sqlite3_backup_init(dst, "main", conn.db, "main");
+            if (b) {
+                rc = sqlite3_backup_step(b, -1);
+                if (rc == SQLITE_DONE) rc = SQLITE_OK;
+                int finish = sqlite3_backup_finish(b);
+                if (rc == SQLITE_OK) rc = finish;
+            } else {
+                rc = sqlite3_errcode(dst);
             }
         }
-        if (db) return true;
-        lastOk = false;
+        std::string why = rc == SQLITE_OK ? "" : (dst ? sqlite3_errmsg(dst) : sqlite3_errstr(rc));
+        if (sqlite3_close(dst) != SQLITE_OK && rc == SQLITE_OK) {
+            rc = SQLITE_ERROR;
+            why = "cannot close it";
+        }
+        if (rc == SQLITE_OK && !prefsfile::SyncFile(tmp)) {
+            rc = SQLITE_IOERR;
+            why = "cannot sync it";
+        }
+        if (rc == SQLITE_OK) {
+            std::filesystem::rename(tmp, lastGoodPath, ec);
+            if (ec) {
+                rc = SQLITE_IOERR;
+                why = ec.message();
+            }
+        }
+        if (rc != SQLITE_OK) {
+            std::filesystem::remove(tmp, ec);
+            Post(true, Str("prefs: cannot write the last-good copy ", lastGoodPath, ": ", why));
+            return;
+        }
+        prefsfile::SyncFolderOf(lastGoodPath);
+        lastGoodCopies.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    // [SECTION] Main thread
+
+    bool Ready(std::string_view what, std::string_view key) {
+        Drain();
+        if (open) return true;
         if (!unavailableLogged) {
             unavailableLogged = true;
             log::Error(Str("prefs: cannot ", what, " \"", key, "\": no profile file is open (",
@@ -449,251 +711,64 @@ struct SqlitePrefsStore::Impl {
         return false;
     }
 
-    // Logs a failed step; on damage recovers and tells whether the access may be retried.
-    bool Failed(int rc, const char* message, std::string_view what, std::string_view key) {
-        lastOk = false;
-        std::string why = Str("cannot ", what, " \"", key, "\": ", message, " (", rc, ")");
-        if (IsDamage(rc)) return Recover(why);
-        log::Error(Str("prefs: ", why));
-        return false;
+    void Enqueue(Op op) {
+        {
+            std::lock_guard<SpinLock> lock(spin);
+            pending.Add(std::move(op));
+            issued.fetch_add(1, std::memory_order_relaxed);
+        }
+        wake.fetch_add(1, std::memory_order_release);
+        wake.notify_one();
     }
 
     template <typename T>
     PrefRead<T> Read(std::string_view key) {
-        bool recoveredNow;
-        if (!Ready("read", key, &recoveredNow) || recoveredNow) return {PrefStatus::Error, T{}};
-        sqlite3_stmt* s = readStmt;
-        sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
-        int rc = sqlite3_step(s);
-        PrefRead<T> out{PrefStatus::Absent, T{}};
-        bool malformed = false;
-        if (rc == SQLITE_ROW && sqlite3_column_int(s, 0) == KindOf<T>()) {
-            SalvagedRow row;
-            if (!ReadRowValue(s, 0, row)) {
-                malformed = true;
-            } else if constexpr (std::is_same_v<T, std::string>) {
-                out = {PrefStatus::Ok, std::move(row.text)};
-            } else if constexpr (std::is_same_v<T, std::int32_t>) {
-                out = {PrefStatus::Ok, std::int32_t(row.integer)};
-            } else {
-                out = {PrefStatus::Ok, row.isNull ? NAN : float(row.real)};
-            }
-        }
-        // Copy the message before reset: the caller may not see it otherwise.
-        std::string message = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? "" : sqlite3_errmsg(db);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            // Not retried after a recovery: the row may be among those lost, and a lost row must
-            // not answer Absent to this caller.
-            Failed(rc, message.c_str(), "read", key);
-            return {PrefStatus::Error, T{}};
-        }
-        if (malformed) {
-            lastOk = false;
-            log::Error(
-                Str("prefs: the stored value of \"", key, "\" in ", options.path, " is malformed"));
-            return {PrefStatus::Error, T{}};
-        }
-        lastOk = true;
-        return out;
+        if (!Ready("read", key)) return {PrefStatus::Error, T{}};
+        auto it = rows.find(key);
+        if (it == rows.end()) return {PrefStatus::Absent, T{}};
+        if (const T* v = std::get_if<T>(&it->second)) return {PrefStatus::Ok, *v};
+        return {PrefStatus::Absent, T{}};
     }
 
-    PrefStatus Has(std::string_view key) {
-        bool recoveredNow;
-        if (!Ready("look up", key, &recoveredNow) || recoveredNow) return PrefStatus::Error;
-        sqlite3_bind_text(readStmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
-        int rc = sqlite3_step(readStmt);
-        std::string message = (rc == SQLITE_ROW || rc == SQLITE_DONE) ? "" : sqlite3_errmsg(db);
-        sqlite3_reset(readStmt);
-        sqlite3_clear_bindings(readStmt);
-        if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
-            lastOk = true;
-            return rc == SQLITE_ROW ? PrefStatus::Ok : PrefStatus::Absent;
+    bool Set(std::string_view key, Value value) {
+        if (!Ready("write", key)) return false;
+        auto it = rows.find(key);
+        if (it == rows.end()) {
+            rows.emplace(std::string(key), value);
+        } else {
+            it->second = value;
         }
-        Failed(rc, message.c_str(), "look up", key);
-        return PrefStatus::Error;
+        Enqueue(Op{Op::kSet, std::string(key), std::move(value)});
+        return true;
     }
 
-    // Runs one modifying statement (its own transaction). After a recovery it is tried once
-    // more on the fresh file, so the player's latest change is not lost with the damaged one.
-    template <typename Bind>
-    bool Modify(sqlite3_stmt* Impl::*stmt, std::string_view what, std::string_view key, Bind bind) {
-        bool recoveredNow;  // a write goes on into the fresh file
-        if (!Ready(what, key, &recoveredNow)) return false;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            sqlite3_stmt* s = this->*stmt;
-            bind(s);
-            int rc = sqlite3_step(s);
-            std::string message = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-            if (rc == SQLITE_DONE) {
-                lastOk = true;
-                return true;
-            }
-            if (!Failed(rc, message.c_str(), what, key) || !db) return false;
+    bool Flush() {
+        Drain();
+        if (!open) return false;
+        std::uint64_t target = issued.load(std::memory_order_relaxed);
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
+        while (settled.load(std::memory_order_acquire) < target && !failing.load() &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
-        return false;
+        Drain();
+        return committed.load(std::memory_order_acquire) >= target && !failing.load();
     }
 
-    template <typename BindValue>
-    bool Write(std::string_view key, int kind, BindValue bindValue) {
-        return Modify(&Impl::writeStmt, "write", key, [&](sqlite3_stmt* s) {
-            sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
-            sqlite3_bind_int(s, 2, kind);
-            bindValue(s);
-        });
-    }
-
-    // [SECTION] Checkpointer
-
-    static int WalHook(void* self, sqlite3*, const char*, int pages) {
-        static_cast<Impl*>(self)->OnWalGrown(pages);
-        return SQLITE_OK;
-    }
-
-    // Main thread, after each commit: a couple of atomics, no lock, no wait. `pages` counts the
-    // whole WAL, backfilled or not, so the next wake waits for another threshold of new pages
-    // (or for the WAL to start over); otherwise the thread would chase every single commit.
-    void OnWalGrown(int pages) {
-        walPagesNow.store(pages, std::memory_order_relaxed);
-        if (pages < walPagesAtWake) walPagesAtWake = 0;  // the WAL started over
-        if (pages - walPagesAtWake < options.checkpointPages) return;
-        if (requested.exchange(true, std::memory_order_acq_rel)) return;
-        walPagesAtWake = pages;
-        wake.fetch_add(1, std::memory_order_release);
-        wake.notify_one();
-    }
-
-    void StartCheckpointer() {
-        stop.store(false);
-        requested.store(false);
-        walPagesAtWake = 0;
-        sqlite3_wal_hook(db, &Impl::WalHook, this);
-        // Taken before any commit can wake it, so no request is missed.
-        std::uint32_t seen = wake.load(std::memory_order_acquire);
-        checkpointer = std::thread([this, seen] { CheckpointLoop(seen); });
-    }
-
-    void StopCheckpointer() {
-        if (!checkpointer.joinable()) return;
-        stop.store(true, std::memory_order_release);
-        wake.fetch_add(1, std::memory_order_release);
-        wake.notify_one();
-        checkpointer.join();
-        if (db) sqlite3_wal_hook(db, nullptr, nullptr);
-    }
-
-    void Report(std::string error, bool damage) {
-        std::lock_guard<std::mutex> lock(reportMutex);
-        reportedError = std::move(error);
-        reportedDamage = reportedDamage || damage;
-        attention.store(true, std::memory_order_release);
-    }
-
-    // Copies the WAL into the file, again while the main thread keeps adding pages, until a pass
-    // finds no new ones (true then): the WAL can start over only once every page is copied, so
-    // after a burst of writes it goes back to its start instead of growing.
-    bool CheckpointUntilCaughtUp(sqlite3* cdb, int restartPages) {
-        while (!stop.load(std::memory_order_acquire)) {
-            int walPages = 0;
-            int rc = sqlite3_wal_checkpoint_v2(cdb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &walPages,
-                                               nullptr);
-            bool forced = false;
-            if (rc == SQLITE_OK && walPages >= restartPages) {
-                // Writes coming faster than a pass never leave the WAL fully copied, so it would
-                // grow without end. Past the cap, a RESTART checkpoint holds the write lock for
-                // the last pages and the syncs (the main thread polls meanwhile). Play never
-                // writes that fast; a stress test does.
-                sqlite3_busy_handler(cdb, &Impl::WaitBriefly, nullptr);
-                rc = sqlite3_wal_checkpoint_v2(cdb, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr,
-                                               nullptr);
-                sqlite3_busy_handler(cdb, nullptr, nullptr);
-                forced = rc == SQLITE_OK;
-                if (forced) forcedRestarts.fetch_add(1, std::memory_order_relaxed);
-            }
-            if (rc != SQLITE_OK) {
-                if ((rc & 0xff) != SQLITE_BUSY) {
-                    Report(Str("prefs: checkpoint of ", options.path,
-                               " failed: ", sqlite3_errmsg(cdb), " (", rc, ")"),
-                           IsDamage(rc));
-                }
-                return false;
-            }
-            checkpointsDone.fetch_add(1, std::memory_order_relaxed);
-            if (forced) return false;  // the next write starts the WAL over
-            // Caught up once no more pages than this pass saw (fewer: the WAL started over) and
-            // none came for a moment: the restart's sync then rarely meets a game write.
-            // Otherwise let the burst go on a little before the next pass, so that a long run of
-            // writes does not get a sync-heavy pass after every few of its commits.
-            int seenPages = walPagesNow.load(std::memory_order_relaxed);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            int nowPages = walPagesNow.load(std::memory_order_relaxed);
-            if (seenPages <= walPages && nowPages == seenPages) return true;
+    void Close() {
+        if (writer.joinable()) {
+            stop.store(true, std::memory_order_release);
+            wake.fetch_add(1, std::memory_order_release);
+            wake.notify_one();
+            writer.join();
         }
-        return false;
-    }
-
-    // With every page copied, the next commit starts the WAL over and syncs its header first: a
-    // game write would wait on the disk for that. A tiny commit of our own takes the sync here.
-    // It only tries the write lock; if a game write holds it, that write restarts the WAL as
-    // usual, and a game write that comes during our sync polls (WaitBriefly) until it is done.
-    void RestartWal(sqlite3* cdb, sqlite3_stmt* restart) {
-        int rc = sqlite3_exec(cdb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return;  // busy: a game write is under way
-        rc = sqlite3_step(restart);
-        sqlite3_reset(restart);
-        if (rc == SQLITE_DONE) rc = sqlite3_exec(cdb, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
-            sqlite3_exec(cdb, "ROLLBACK", nullptr, nullptr, nullptr);
-            if ((rc & 0xff) != SQLITE_BUSY) {
-                Report(Str("prefs: restarting the WAL of ", options.path,
-                           " failed: ", sqlite3_errmsg(cdb), " (", rc, ")"),
-                       IsDamage(rc));
-            }
+        Drain();
+        if (conn.db) {
+            std::string why;
+            conn.Close(open && !failing, &why);
+            if (!why.empty()) log::Error(Str("prefs: closing ", options.path, ": ", why));
         }
-    }
-
-    // Background thread, its own connection, no logging (the log is main-thread). Woken after
-    // every checkpointPages of new WAL pages: PASSIVE checkpoints (they never wait for the main
-    // connection nor hold its write lock) until caught up, then the WAL restart commit. Only the
-    // cap (kRestartFactor) ever makes a game write wait on this thread.
-    void CheckpointLoop(std::uint32_t seen) {
-        sqlite3* cdb = nullptr;
-        int rc = sqlite3_open_v2(options.path.c_str(), &cdb,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc == SQLITE_OK) {
-            sqlite3_extended_result_codes(cdb, 1);
-            sqlite3_db_config(cdb, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            rc = sqlite3_exec(cdb, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-        }
-        sqlite3_stmt* restart = nullptr;
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_prepare_v2(cdb, "UPDATE wal_restart SET n = n + 1", -1, &restart, nullptr);
-        }
-        const int restartPages = options.checkpointPages * kRestartFactor;
-        if (rc != SQLITE_OK) {
-            Report(Str("prefs: the checkpointer cannot open ", options.path, ": ",
-                       cdb ? sqlite3_errmsg(cdb) : sqlite3_errstr(rc)),
-                   false);
-            sqlite3_finalize(restart);
-            sqlite3_close(cdb);
-            return;
-        }
-        while (true) {
-            std::uint32_t now;
-            while ((now = wake.load(std::memory_order_acquire)) == seen &&
-                   !stop.load(std::memory_order_acquire)) {
-                wake.wait(seen, std::memory_order_acquire);
-            }
-            seen = now;
-            if (stop.load(std::memory_order_acquire)) break;
-            requested.store(false, std::memory_order_release);
-            if (CheckpointUntilCaughtUp(cdb, restartPages)) RestartWal(cdb, restart);
-        }
-        sqlite3_finalize(restart);
-        sqlite3_close(cdb);
+        open = false;
     }
 };
 
@@ -702,7 +777,7 @@ struct SqlitePrefsStore::Impl {
 
 SqlitePrefsStore::SqlitePrefsStore(SqlitePrefsOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
-    if (impl_->options.checkpointPages < 1) impl_->options.checkpointPages = 1;
+    impl_->lastGoodPath = impl_->options.path + ".lastgood";
     impl_->Open();
 }
 
@@ -719,45 +794,46 @@ PrefRead<float> SqlitePrefsStore::ReadFloat(std::string_view key) {
 }
 
 bool SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
-    return impl_->Write(key, kKindString, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 3, value.data(), int(value.size()), SQLITE_STATIC);
-    });
+    return impl_->Set(key, Value(std::in_place_type<std::string>, value));
 }
-
 bool SqlitePrefsStore::SetInt(std::string_view key, std::int32_t value) {
-    return impl_->Write(key, kKindInt, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    return impl_->Set(key, Value(value));
 }
-
 bool SqlitePrefsStore::SetFloat(std::string_view key, float value) {
-    return impl_->Write(key, kKindFloat, [&](sqlite3_stmt* s) {
-        // SQLite turns a NaN into NULL anyway; say so explicitly.
-        if (std::isnan(value)) {
-            sqlite3_bind_null(s, 3);
-        } else {
-            sqlite3_bind_double(s, 3, double(value));
-        }
-    });
+    return impl_->Set(key, Value(value));
 }
 
 PrefStatus SqlitePrefsStore::HasKey(std::string_view key) {
-    return impl_->Has(key);
+    if (!impl_->Ready("look up", key)) return PrefStatus::Error;
+    return impl_->rows.count(key) ? PrefStatus::Ok : PrefStatus::Absent;
 }
 
 bool SqlitePrefsStore::DeleteKey(std::string_view key) {
-    return impl_->Modify(&Impl::deleteStmt, "delete", key, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    });
+    if (!impl_->Ready("delete", key)) return false;
+    auto it = impl_->rows.find(key);
+    if (it != impl_->rows.end()) impl_->rows.erase(it);
+    impl_->Enqueue(Op{Op::kDelete, std::string(key), {}});
+    return true;
 }
 
 bool SqlitePrefsStore::EraseAll() {
-    return impl_->Modify(&Impl::eraseStmt, "erase", "*", [](sqlite3_stmt*) {});
+    if (!impl_->Ready("erase", "*")) return false;
+    impl_->rows.clear();
+    impl_->Enqueue(Op{Op::kErase, {}, {}});
+    return true;
 }
 
 bool SqlitePrefsStore::Healthy() const {
-    return impl_->db && impl_->lastOk;
+    return impl_->open && !impl_->failing.load();
 }
 bool SqlitePrefsStore::Recovered() const {
-    return impl_->recovered;
+    return impl_->recovered.load();
+}
+bool SqlitePrefsStore::Flush() {
+    return impl_->Flush();
+}
+void SqlitePrefsStore::SaveLastGood() {
+    if (impl_->Ready("copy", "*")) impl_->Enqueue(Op{Op::kLastGood, {}, {}});
 }
 void SqlitePrefsStore::Close() {
     impl_->Close();
@@ -765,14 +841,24 @@ void SqlitePrefsStore::Close() {
 const std::string& SqlitePrefsStore::Path() const {
     return impl_->options.path;
 }
-const std::string& SqlitePrefsStore::DamagedPath() const {
+std::string SqlitePrefsStore::LastGoodPath() const {
+    return impl_->lastGoodPath;
+}
+std::string SqlitePrefsStore::DamagedPath() const {
+    std::lock_guard<std::mutex> lock(impl_->msgMu);
     return impl_->damagedPath;
 }
-std::uint64_t SqlitePrefsStore::BackgroundCheckpoints() const {
-    return impl_->checkpointsDone.load(std::memory_order_relaxed);
+std::uint64_t SqlitePrefsStore::Issued() const {
+    return impl_->issued.load(std::memory_order_relaxed);
 }
-std::uint64_t SqlitePrefsStore::ForcedWalRestarts() const {
-    return impl_->forcedRestarts.load(std::memory_order_relaxed);
+std::uint64_t SqlitePrefsStore::Committed() const {
+    return impl_->committed.load(std::memory_order_acquire);
+}
+std::uint64_t SqlitePrefsStore::Batches() const {
+    return impl_->batches.load(std::memory_order_relaxed);
+}
+std::uint64_t SqlitePrefsStore::LastGoodCopies() const {
+    return impl_->lastGoodCopies.load(std::memory_order_relaxed);
 }
 
 std::unique_ptr<SqlitePrefsStore> OpenProfileStore(const std::string& profileDirOverride) {

@@ -1,7 +1,8 @@
-// The preferences store on disk: one SQLite file (WAL, synchronous=NORMAL, one transaction per
-// write, cached prepared statements). A damaged file is moved aside with its -wal/-shm and the
-// rows that still read are carried into a fresh one. WAL checkpoints, and the sync that starts
-// the WAL over, run on a thread of their own so that no write waits on the disk.
+// The preferences store on disk: one SQLite file (WAL, synchronous=NORMAL). Every row is loaded
+// at open; reads answer from that copy and writes change it at once, then go to the file on a
+// writer thread, in order, one transaction per batch, so the main thread never waits on the disk.
+// A damaged file is rebuilt atomically from what still reads and from the last-good copy (a
+// backup written after each run's payout), and the damaged one is kept aside with its -wal/-shm.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +19,17 @@ inline constexpr const char* kProfileFileName = "profile.db";
 struct SqlitePrefsOptions {
     /// The database file, e.g. platform::PrefPath(dir) + kProfileFileName. Its folder must exist.
     std::string path;
-    /// Run PASSIVE checkpoints on a background thread with its own connection. Off: the WAL is
-    /// checkpointed only by Close().
-    bool backgroundCheckpoints = true;
-    /// New WAL pages (4 KiB each; a write adds one or two) that wake the checkpointer. Writes
-    /// faster than it can copy (a stress test, never play) are held briefly once the WAL reaches
-    /// 8 x this, so that it cannot grow without end.
-    int checkpointPages = 128;
+    /// WAL pages (4 KiB each) after which the writer thread checkpoints the WAL into the file.
+    int checkpointPages = 256;
     /// Run PRAGMA quick_check when opening (a few ms for a profile). Off only for tests of damage
-    /// that shows up after opening.
+    /// that only loading the rows finds.
     bool quickCheckOnOpen = true;
+    /// Pages the connection caches (SQLite's cache_size); 0 keeps SQLite's default. Tests make it
+    /// tiny so that damage under an open store is read from the disk.
+    int cachePages = 0;
 };
 
-/// Main thread only (the checkpointer keeps to its own connection).
+/// Main thread only (the writer thread keeps to the connection and a mirror of the rows).
 class SqlitePrefsStore final : public PrefsStore {
   public:
     /// Opens (creating if needed) and checks the file; failures are logged and leave the store
@@ -56,18 +55,25 @@ class SqlitePrefsStore final : public PrefsStore {
     bool Healthy() const override;
     bool Recovered() const override;
 
-    /// Stops the checkpointer (waiting for a checkpoint under way), checkpoints the WAL into the
-    /// file and closes it. Called by the destructor; accesses after it fail.
+    bool Flush() override;
+    void SaveLastGood() override;
+
+    /// Saves what is pending, stops the writer, checkpoints the WAL into the file and closes it.
+    /// Called by the destructor; accesses after it fail.
     void Close();
 
     const std::string& Path() const;
+    /// The last-good copy beside the profile ("<path>.lastgood").
+    std::string LastGoodPath() const;
     /// Where this session moved a damaged file (its -wal/-shm sit beside it); empty if none.
-    const std::string& DamagedPath() const;
-    /// Checkpoints the background thread has completed (for benchmarks and diagnostics).
-    std::uint64_t BackgroundCheckpoints() const;
-    /// Of those, the ones that had to hold the write lock because writes came faster than the
-    /// WAL could be copied (the WAL reached 8 x checkpointPages). Zero in normal play.
-    std::uint64_t ForcedWalRestarts() const;
+    std::string DamagedPath() const;
+    /// Writes made so far, and how many of them are saved (a write is complete once counted in
+    /// Committed). Never blocks.
+    std::uint64_t Issued() const;
+    std::uint64_t Committed() const;
+    /// Transactions and last-good copies the writer thread has completed (benchmarks, tests).
+    std::uint64_t Batches() const;
+    std::uint64_t LastGoodCopies() const;
 
   private:
     struct Impl;
