@@ -170,10 +170,14 @@ TEST_F(RemoteSettingsTest, AnEmptyValueIsReadAgainWithAGrowingWait) {
     std::vector<double> fetchedAt;
     int seen = 0;
     // Each "Load Again" waits twice as long: 3, 6, 12, 24 s of real time, then 48 and 96.
+    // The clock advances only until the game starts a fetch; while the answer travels it
+    // stands still, so a slow machine cannot stretch the measured waits.
+    using Status = ServiceController::FetchStatus;
     while (fetchedAt.size() < 5) {
-        FramesUntil([&] { return server.Requests("/empty") > seen && Fetched(); }, 0.05);
-        seen = server.Requests("/empty");
+        FramesUntil([&] { return services->LastFetchStatus() == Status::Pending; }, 0.05);
         fetchedAt.push_back(engine->time.unscaledTime);
+        FramesUntil([&] { return server.Requests("/empty") > seen && Fetched(); }, 0.0);
+        seen = server.Requests("/empty");
         engine->StepFrame(1.0 / 60);
     }
     EXPECT_TRUE(Logged("Load Again"));
