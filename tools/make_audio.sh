@@ -22,6 +22,7 @@ for d in sfx voice music; do
 done
 
 "$here/make_sfx.sh" "$audio/sfx"
+"$here/sfx_vehicles.sh" "$audio/vehicles"
 "$here/make_voices.sh" "$audio/voice"
 "$here/sfx_hazards.sh" "$audio/hazards"
 python3 "$here/make_music.py" "$audio/music"

@@ -535,11 +535,6 @@ def standing(vehicle, feet, height=0.84, back=-0.06, lean=None, lean_range=(-70,
     return fitted(build, tilts)
 
 
-def free_arms(p, r=(60, 95), l=(-35, -10)):
-    p.arm("R", *r)
-    p.arm("L", *l)
-
-
 def superman(vehicle, rise=0.3):
     """Holding the handlebar with the body stretched out flat behind it, feet off."""
     h = at(vehicle, "handle")
@@ -571,10 +566,9 @@ def ride_pose(vehicle, kind):
         p.arm("L", 150, 170)
         return p
     if kind == "sit_hands_up":
-        p = seated(V, lean=2, hands=(None, None), gaze=10)
-        p.arm("R", 165, 175)
-        p.arm("L", 150, 165)
-        return p
+        # Sitting tall, arms stretched up and out to the top of the lap bar: every rider holds on.
+        return seated(V, lean_range=(0, 20), reach=0.99, gaze=15, hands=("handle", "handle"),
+                      hand_off=((0.0, 0.0), (-0.04, 0.0)))
     if kind == "stand_pegs":  # standing up on the foot points
         f = at(V, "foot")
         back, height = STAND_BACK.get(V, (-0.02, 0.78))
@@ -595,9 +589,10 @@ def cart_push():
 
 def skate_stand():
     f, r = at("Skateboard", "foot"), at("Skateboard", "footRear")
-    p = standing("Skateboard", (f, r), height=0.8, back=0.0, lean=-6, hands=(None, None))
-    free_arms(p, (70, 100), (-50, -30))
-    return p
+    # Up on the board but bent over to hold its nose: a rider must hold on to ride.
+    return standing("Skateboard", (f, r), height=0.5, back=0.02, lean_range=(-89, -20),
+                    reach=0.95, hands=("handle", "handle"),
+                    hand_off=((0.02, 0.02), (-0.04, 0.02)))
 
 
 def skate_crouch():
@@ -613,13 +608,14 @@ def skate_sit():
 
 
 def skate_luge():
-    """Lying on the back, feet first, arms crossed on the chest."""
+    """Lying on the back, feet first, hands gripping the deck's edges by the knees."""
     s = at("Skateboard", "seat")
     p = Pose(add(s, (0.0, 0.0)))
     p.torso(78, tilt_share=0.9, mid_share=0.05)
     p.look(40)  # chin up off the deck, eyes on the feet
-    p.arm("R", 150, 20)
-    p.arm("L", 140, 12)
+    edge = at("Skateboard", "seat", 0.16, -0.1)
+    p.reach_arm("R", edge)
+    p.reach_arm("L", far_hand(edge))
     p.leg("R", 88, 88, 150)  # legs out along the board, toes up
     p.leg("L", 84, 82, 145)
     return p
@@ -751,9 +747,9 @@ def truck_part_top(name):
 def truck_roof():
     x, top = truck_part_top("cab")
     feet = ((x + 0.15, top), (x - 0.2, top))
-    p = standing("Truck", feet, height=0.86, back=0.0, lean=-4, hands=(None, None))
-    free_arms(p, (120, 150), (70, 110))
-    return p
+    # Crouched on the roof, holding its front edge (the roof rack's bar).
+    return standing("Truck", feet, height=0.42, back=-0.05, lean_range=(-89, -10), reach=0.95,
+                    hands=("handle", "handle"), hand_off=((0.2, 0.48), (0.16, 0.48)))
 
 
 def truck_bed():

@@ -39,6 +39,7 @@ UI_ART = load("settings/ui_art.json")["sprites"]
 WORLD_ART = load("settings/world_art.json")["sprites"]
 PHYSICS = load("settings/physics.json")
 SKINS = load("Data/StickShop.json")
+VEHICLES = load("Data/VehicleShop.json")
 
 C = THEME["colors"]
 FONT = THEME["font"]["sizes"]
@@ -691,7 +692,7 @@ def controllers():
     gp = {
         "type": "GamePlayCTL",
         "_StickManPrefabs": skins,
-        "_VehiclesPrefabs": [],
+        "_VehiclesPrefabs": [f"@Vehicles/{v['NameVehicle']}" for v in VEHICLES if v["ID"] > 0],
         "_forceBar": f"{up}/StartAnchor/ButtonStart",
         "_CameraFl": "Cameras/MainCamera",
         "_ParentInstantiate": "GamePlay/ParentInstantiate",
