@@ -562,9 +562,8 @@ def ride_pose(vehicle, kind):
         p.leg("L", 88, 80, 55)
         return p
     if kind == "sit_wave":
-        p = seated(V, hands=("handle", None))
-        p.arm("L", 150, 170)
-        return p
+        # One hand on the wheel, the other up on the top of its rim, ready to wave.
+        return seated(V, hands=("handle", "handle"), hand_off=((0, 0), (-0.04, 0.1)))
     if kind == "sit_hands_up":
         # Sitting tall, arms stretched up and out to the top of the lap bar: every rider holds on.
         return seated(V, lean_range=(0, 20), reach=0.99, gaze=15, hands=("handle", "handle"),

@@ -35,6 +35,7 @@ GRIP_RADIUS = 0.15
 CLEAR = 0.01        # gap kept between the rider and a vehicle collider
 MIN_SIDE = 0.04     # a collider is never cut thinner than this
 RIDER_MASS = 65
+HELD_FLOOR = 6000   # N: a third above the strongest hand grip
 HANDHOLD_REACH = 0.3
 HAND_REACH = 0.2    # the part of a gripping hand or foot the held piece may reach into
 G = 9.81
@@ -89,17 +90,25 @@ def largest_rect(free):
     return best
 
 
-def clear_boxes(box, circles, floor_y, limit=4):
-    """Up to `limit` boxes inside `box` that no circle comes within CLEAR of, largest first:
-    a basket the rider sits in keeps its floor and walls."""
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def clear_boxes(box, circles, floor_y, limit=4, keepout=()):
+    """Up to `limit` boxes inside `box` that no circle comes within CLEAR of and no keep-out
+    box overlaps, largest first: a basket the rider sits in keeps its floor and walls."""
     x0, y0, x1, y1 = box
     y0 = max(y0, floor_y)
     near = [c for c in circles if box_distance((x0, y0, x1, y1), c) < c[2] + CLEAR]
     nx, ny = max(round((x1 - x0) / CELL), 1), max(round((y1 - y0) / CELL), 1)
     dx, dy = (x1 - x0) / nx, (y1 - y0) / ny
-    free = [[not any(box_distance((x0 + dx * j, y0 + dy * i, x0 + dx * (j + 1),
-                                   y0 + dy * (i + 1)), c) < c[2] + CLEAR for c in near)
-             for j in range(nx)] for i in range(ny)]
+
+    def free_cell(i, j):
+        cell = (x0 + dx * j, y0 + dy * i, x0 + dx * (j + 1), y0 + dy * (i + 1))
+        return not any(box_distance(cell, c) < c[2] + CLEAR for c in near) and \
+            not any(overlaps(cell, k) for k in keepout)
+
+    free = [[free_cell(i, j) for j in range(nx)] for i in range(ny)]
     out = []
     while len(out) < limit:
         area, i0, j0, i1, j1 = largest_rect(free)
@@ -172,6 +181,15 @@ def build(entry):
         bw, bh = p["box"]
         return (x - bw / 2, y - bh / 2, x + bw / 2, y + bh / 2)
 
+    # Nothing stands over the rider's back and head: the eject throws the rider up and out (a
+    # cab keeps its walls and loses its roof above the rider).
+    escape = []
+    for _, _, cs, points in poses:
+        upper = [c for c in cs if c[3].rsplit("/", 1)[-1] in ("spine2", "spine3", "head")]
+        pelvis = points["spine1"]
+        escape.append((min(c[0] - c[2] for c in upper), pelvis[1] + 0.3,
+                       max(c[0] + c[2] for c in upper), 20))
+
     # Colliders in the vehicle's frame: wheels as they are, boxes cut clear of the rider.
     shapes = {}
     for p in art["parts"]:
@@ -181,7 +199,7 @@ def build(entry):
             continue
         bw, bh = p["box"]
         box = (x - bw / 2, y - bh / 2, x + bw / 2, y + bh / 2)
-        got = clear_boxes(box, circles, 0.01)
+        got = clear_boxes(box, circles, 0.01, keepout=escape)
         if not got:
             if p["name"] == chassis:
                 sys.exit(f"make_vehicles: {name}: no room for the chassis collider")
@@ -247,8 +265,11 @@ def build(entry):
             owner = min(solid, key=lambda n: box_distance(art_box(parts[n]), q))
             if box_distance(art_box(parts[owner]), q) > HANDHOLD_REACH:
                 continue
-            room = clear_boxes((q[0] - 0.13, q[1] - 0.13, q[0] + 0.13, q[1] + 0.13), mine,
-                               0.01, limit=6)
+            # Kept out of the space over the rider where it can be (a rider lying in a tub or
+            # kneeling holds on over the body).
+            area = (q[0] - 0.13, q[1] - 0.13, q[0] + 0.13, q[1] + 0.13)
+            room = (clear_boxes(area, mine, 0.01, limit=6, keepout=escape) or
+                    clear_boxes(area, mine, 0.01, limit=6))
             hold = min(room, key=lambda b: box_distance(b, q), default=None)
             if hold and box_distance(hold, q) <= GRIP_RADIUS - 0.02:
                 if shapes[owner][0] == "none":  # a piece the rider wraps, held at one spot
@@ -264,6 +285,16 @@ def build(entry):
                               f"{best:.3f} from the nearest collider")
             if skin == vehicle_rider.SKINS[0]:
                 report.append(f"{name:12s} {pose:26s} {g.split('/')[-2]:6s} {best:.3f}")
+
+    # The pieces the grips hold: the nearest collider of each grip in each pose.
+    held = set()
+    for _, _, _, points in poses:
+        for g in grips:
+            held.add(min(shapes, key=lambda n: distance(shapes[n], points[g])))
+    for n in list(held):  # and what those hang from
+        while n and n != chassis:
+            held.add(n)
+            n = body_parent(n)
 
     crash = tune["crash"]
     move_body = tune.get("move_body", chassis)
@@ -296,11 +327,13 @@ def build(entry):
         if par:
             brk = tune["brk"].get(pn, tune["brk"]["*"])
             if p["role"] == "wheel":
-                floor = (total + RIDER_MASS) * G / max(len(wheels), 1) * 6
+                floor = (total + RIDER_MASS) * G / max(len(wheels), 1) * tune.get("axle", 4)
                 force = max(mass * brk, floor)
                 joint = {"type": "HingeJoint", "connectedBody": path(par), "anchor": [0, 0]}
             else:
-                floor = 2500 if pn == "seat" else 300
+                # What the rider holds or sits on outlasts the hands' grip (3000 N, 4500 on
+                # vehicle 18): the launch yanks the rider and the hands let go first.
+                floor = HELD_FLOOR if pn in held or pn == "seat" else 300
                 force = max(mass * brk, floor)
                 jx, jy = p["joint"][0], p["joint"][1] + h
                 joint = {"type": "FixedJoint", "connectedBody": path(par),

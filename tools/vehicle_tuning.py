@@ -12,7 +12,8 @@ at about 1.047 x speed x r m/s; `top` below is that ground speed and the script 
 `_Speed` from it. `torque` is `_MaxTorque` (N·m at a full gauge, shared by the driven wheels
 through their `_Torque`), `move` the continuous drive on the move body (N, along its x),
 `push` the launch push per unit of gauge (N, fading over 10 steps: an impulse of about
-0.09 x push).
+0.09 x push). `axle` scales the wheels' break limit: a wheel holds `axle` times its share of
+the loaded vehicle's weight (4 unless given).
 """
 
 PLASTIC = ["audio/vehicles/crash_plastic_1", "audio/vehicles/crash_plastic_2",
@@ -38,7 +39,7 @@ COASTER = "audio/sfx/coaster_roll_loop"
 VEHICLES = {
     "Cart": dict(  # cheap: slow and sturdy
         mass={"basket": 12, "handle": 1.5, "wheelFront": 0.5, "wheelRear": 0.5},
-        brk={"*": 900, "handle": 700}, top=6, torque=30, move=120, push=900,
+        brk={"*": 900, "handle": 320}, top=7, torque=40, move=200, push=2600, axle=1.2,
         sound=ROLL, pitch=(0.7, 1.3), crash=METAL),
     "Skateboard": dict(  # cheap: slow and flimsy
         mass={"deck": 2.2, "truckFront": 0.4, "truckRear": 0.4, "wheelFront": 0.15,
@@ -52,7 +53,7 @@ VEHICLES = {
         sound=PEDAL, pitch=(0.8, 1.5), crash=METAL),
     "Sled": dict(  # no wheels: the runners slide, a shove on the body keeps it going
         mass={"body": 6, "runners": 3},
-        brk={"*": 300}, top=0, torque=0, move=220, push=1400, move_force=True,
+        brk={"*": 300, "runners": 110}, top=0, torque=0, move=220, push=1400, move_force=True,
         sound=ROLL, pitch=(0.6, 1.1), crash=WOOD),
     "Scooter": dict(
         mass={"deck": 3, "stem": 1.6, "wheelFront": 0.3, "wheelRear": 0.3},
