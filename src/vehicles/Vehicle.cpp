@@ -129,18 +129,3 @@ void Vehicle::Update() {
         _engineAudioSound = _MoveBody->Velocity().x;
     }
 }
-
-void Vehicle::PushForce(float /*force*/, int frame, float time) {
-    if (IsRoutineRunning(PushForceecec)) return;
-    PushForceecec = StartRoutine(_PushForce({_MoveForce / 3, 0}, frame, time));
-}
-
-eng::Routine Vehicle::_PushForce(eng::Vec3 force, int frames, float timedelay) {
-    co_await eng::WaitRealSeconds(timedelay);
-    for (int i = 0; i < frames; ++i) {
-        if (!_pushBody) break;
-        _pushBody->AddForce(force * (1.0f - float(i) / float(frames)), eng::ForceMode::Force);
-        co_await eng::NextFixedStep();
-    }
-    PushForceecec = {};
-}
