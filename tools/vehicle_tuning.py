@@ -53,7 +53,7 @@ VEHICLES = {
         sound=PEDAL, pitch=(0.8, 1.5), crash=METAL),
     "Sled": dict(  # no wheels: the runners slide, a shove on the body keeps it going
         mass={"body": 6, "runners": 3},
-        brk={"*": 300, "runners": 110}, top=0, torque=0, move=220, push=1400, move_force=True,
+        brk={"*": 300, "runners": 110}, top=0, torque=0, move=300, push=2600, move_force=True,
         sound=ROLL, pitch=(0.6, 1.1), crash=WOOD),
     "Scooter": dict(
         mass={"deck": 3, "stem": 1.6, "wheelFront": 0.3, "wheelRear": 0.3},

@@ -78,15 +78,17 @@ void EjectOne(int vehicle) {
     sim.StepRun();
     EXPECT_FALSE(man->_CheckHolder());
     EXPECT_FALSE(man->_IsHolderVehicle);
-    // Thrown: within a second of game time (a bone break may slow it down) the pelvis rises
-    // well above where it sat. (In a tub or a wheelchair the thrown body may drag the light
-    // vehicle along, so the distance to the chassis is only reported.)
-    float most = 0, rise = 0, y0 = pelvis->Position().y;
+    // Thrown: within a second of game time (a bone break may slow it down) the body rises well
+    // above where it sat: the pelvis, or the chest when the eject's pull tears the torso from
+    // legs caught in a cab. (In a tub or a wheelchair the thrown body may drag the light
+    // vehicle along, so the distance to the chassis is only recorded.)
+    eng::Rigidbody* chest = man->Part("spine3")->GetComponent<eng::Rigidbody>();
+    float most = 0, rise = 0, y0 = pelvis->Position().y, c0 = chest->Position().y;
     double until = sim.Engine().time.time + 1.0;
     while (sim.Engine().time.time < until) {
         sim.StepRun();
         most = std::max(most, apart() - before);
-        rise = std::max(rise, pelvis->Position().y - y0);
+        rise = std::max({rise, pelvis->Position().y - y0, chest->Position().y - c0});
     }
     testing::Test::RecordProperty("eject_" + std::to_string(vehicle) + "_apart",
                                   std::to_string(most));
