@@ -177,8 +177,9 @@ bool ValidateCommandLine(const CommandLine& o, std::string& error) {
         return true;
     }
     if (labOnly && !lab) {
-        error = "--maps, --vehicles, --jobs, --shard and --report belong to the crash lab: add "
-                "--simulate --runs N";
+        error =
+            "--maps, --vehicles, --jobs, --shard and --report belong to the crash lab: add "
+            "--simulate --runs N";
         return false;
     }
     if (lab && !o.simulate) {

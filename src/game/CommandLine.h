@@ -20,13 +20,13 @@ struct CommandLine {
     int width = 1280, height = 720, frames = 30;
 
     // The crash lab (--simulate --runs N ...).
-    int runs = 0;                   ///< 0: one run, not the lab
-    std::vector<int> maps;          ///< empty: every map of the catalogue
-    std::vector<int> vehicles;      ///< empty: none and every vehicle of the catalogue
-    int jobs = 0;                   ///< worker processes; 0: every core
-    std::string report;             ///< report file (.md and .json); empty: stdout
+    int runs = 0;               ///< 0: one run, not the lab
+    std::vector<int> maps;      ///< empty: every map of the catalogue
+    std::vector<int> vehicles;  ///< empty: none and every vehicle of the catalogue
+    int jobs = 0;               ///< worker processes; 0: every core
+    std::string report;         ///< report file (.md and .json); empty: stdout
     int shardIndex = 1, shardCount = 1;
-    std::vector<std::string> merge; ///< shard reports to join
+    std::vector<std::string> merge;  ///< shard reports to join
 };
 
 enum class ParseOutcome { Run, Help, Error };

@@ -4,13 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -45,7 +45,8 @@ std::vector<std::pair<int, std::string>> CatalogueIds(const char* path, const ch
     if (!json || !json->is_array()) return out;
     for (const auto& e : *json) {
         if (!e.is_object() || !e.contains("ID") || !e["ID"].is_number_integer()) continue;
-        std::string name = e.contains(nameKey) && e[nameKey].is_string() ? e[nameKey].get<std::string>() : "";
+        std::string name =
+            e.contains(nameKey) && e[nameKey].is_string() ? e[nameKey].get<std::string>() : "";
         out.push_back({e["ID"].get<int>(), name});
     }
     return out;
@@ -167,8 +168,8 @@ bool WriteAll(int fd, const std::string& s) {
     return true;
 }
 
-[[noreturn]] void WorkerMain(int in, int out, const LabOptions& o, const std::vector<Entry>& entries,
-                             const std::vector<Task>& tasks) {
+[[noreturn]] void WorkerMain(int in, int out, const LabOptions& o,
+                             const std::vector<Entry>& entries, const std::vector<Task>& tasks) {
     // Only the result pipe speaks: whatever the game prints goes nowhere, errors are counted.
     int devnull = open("/dev/null", O_WRONLY);
     if (devnull >= 0) {
@@ -551,9 +552,10 @@ std::string LabReportMarkdown(const LabReport& r) {
     };
     md << "# Crash lab report\n\n"
        << r.lab["runsPerEntry"].get<int>() << " runs per map and vehicle, seeds "
-       << r.lab["seed"].get<uint64_t>() << " on, skin " << r.lab["skin"].get<int>()
-       << ", gauge " << r.lab["power"].get<double>() << ".\n\n"
-       << "| Map | Vehicle | Runs | Score q1 / median / q3 | Coins q1 / median / q3 | Ended in 60 s "
+       << r.lab["seed"].get<uint64_t>() << " on, skin " << r.lab["skin"].get<int>() << ", gauge "
+       << r.lab["power"].get<double>() << ".\n\n"
+       << "| Map | Vehicle | Runs | Score q1 / median / q3 | Coins q1 / median / q3 | Ended in 60 "
+          "s "
           "| Game s | Bones | Tears | Parts | Turns | Flips |\n"
        << "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     std::vector<const OJson*> skipped;
@@ -601,7 +603,8 @@ std::string LabReportMarkdown(const LabReport& r) {
                   "\nTiming (this machine): %d workers, %.1f simulated seconds in %.1f s wall, "
                   "%.0f simulated seconds per wall second.\n",
                   r.timing.value("jobs", 0), r.timing.value("simulatedSeconds", 0.0),
-                  r.timing.value("wallSeconds", 0.0), r.timing.value("simulatedPerWallSecond", 0.0));
+                  r.timing.value("wallSeconds", 0.0),
+                  r.timing.value("simulatedPerWallSecond", 0.0));
     md << timing;
     return md.str();
 }

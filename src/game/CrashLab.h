@@ -11,16 +11,16 @@
 #include <nlohmann/json.hpp>
 
 struct LabOptions {
-    int runs = 20;                ///< runs per map x vehicle
-    std::vector<int> maps;        ///< empty: every map of the catalogue
-    std::vector<int> vehicles;    ///< empty: no vehicle and every vehicle of the catalogue
-    uint64_t seed = 1;            ///< run r of every entry plays seed + r
+    int runs = 20;              ///< runs per map x vehicle
+    std::vector<int> maps;      ///< empty: every map of the catalogue
+    std::vector<int> vehicles;  ///< empty: no vehicle and every vehicle of the catalogue
+    uint64_t seed = 1;          ///< run r of every entry plays seed + r
     int skin = 1;
     float power = 0.8f;
-    int jobs = 0;                 ///< worker processes; 0: every core
+    int jobs = 0;  ///< worker processes; 0: every core
     int shardIndex = 1, shardCount = 1;
-    double timeLimit = 120;       ///< game seconds after the launch before a run is given up
-    bool progress = false;        ///< draw a progress bar on stderr
+    double timeLimit = 120;  ///< game seconds after the launch before a run is given up
+    bool progress = false;   ///< draw a progress bar on stderr
 };
 
 /// A report: the plan, every run's record and the summary per entry. `timing` is the only

@@ -165,8 +165,8 @@ bool SimulatedRun::Launch() {
 }
 
 void SimulatedRun::TrackSpin() {
-    StickMan* doll = GamePlayCTL::_instance ? GamePlayCTL::_instance->_StickManCurrent.get()
-                                            : nullptr;
+    StickMan* doll =
+        GamePlayCTL::_instance ? GamePlayCTL::_instance->_StickManCurrent.get() : nullptr;
     if (!doll) return;
     auto spine = doll->_AllStickPart.find("spine1");
     if (spine == doll->_AllStickPart.end() || !spine->second) return;

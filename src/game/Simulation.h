@@ -53,9 +53,9 @@ struct SimulationResult {
     int boneBreaks = 0;
     int tornParts = 0;
     int vehicleParts = 0;
-    double gameSeconds = 0;   ///< game time from the release to the end panel opening
-    double panelSeconds = 0;  ///< game time from the release to the end of the count-up
-    int64_t frames = 0;       ///< frames stepped after the release
+    double gameSeconds = 0;       ///< game time from the release to the end panel opening
+    double panelSeconds = 0;      ///< game time from the release to the end of the count-up
+    int64_t frames = 0;           ///< frames stepped after the release
     double simulatedSeconds = 0;  ///< game time the whole run took, set-up included
 };
 
@@ -116,7 +116,6 @@ bool SimulateRun(const SimulationOptions& options, SimulationResult& out);
 /// The whole mode: runs, prints the table or the JSON object on stdout. 0 when the end panel
 /// was reached, 1 when the run did not finish in time, 2 for options naming nothing playable.
 int RunSimulation(const SimulationOptions& options);
-
 
 /// The JSON object that --simulate --json prints (one line, no trailing newline).
 std::string SimulationJson(const SimulationOptions& options, const SimulationResult& result);

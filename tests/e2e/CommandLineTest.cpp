@@ -22,10 +22,11 @@ struct Outcome {
 
 /// Runs build/wreckdoll with `args` (already shell-quoted) and `env` in front.
 Outcome RunGame(const std::string& args, const std::string& env = "") {
-    std::string errFile = std::string(WRECKDOLL_BINARY_DIR) + "/test-output/cli-stderr-" + std::to_string(getpid()) + ".txt";
+    std::string errFile = std::string(WRECKDOLL_BINARY_DIR) + "/test-output/cli-stderr-" +
+                          std::to_string(getpid()) + ".txt";
     std::filesystem::create_directories(std::filesystem::path(errFile).parent_path());
-    std::string cmd = env + " " + WRECKDOLL_BINARY_DIR + "/wreckdoll " + args + " >/dev/null 2>" +
-                      errFile;
+    std::string cmd =
+        env + " " + WRECKDOLL_BINARY_DIR + "/wreckdoll " + args + " >/dev/null 2>" + errFile;
     int status = std::system(cmd.c_str());
     Outcome o;
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -40,20 +41,34 @@ Outcome RunGame(const std::string& args, const std::string& env = "") {
 
 TEST(CommandLine, BadValuesGiveOneLineAndExitTwo) {
     const char* cases[] = {
-        "--screenshot ''",          "--seed -1",
-        "--seed 18446744073709551616", "--seed 12abc",
-        "--pose 999",               "--pose -1",
-        "--size 100x100junk",       "--size 100",
-        "--size 8x8",               "--map 0",
-        "--map abc",                "--map ''",
-        "--vehicle -3",             "--power 1.5",
-        "--power nan",              "--power ' 0.5'",
-        "--frames 0",               "--runs 0",
-        "--simulate --runs 5 --jobs 0",  "--simulate --runs 2 --shard 3/2",
-        "--simulate --runs 2 --maps 1,,2", "--simulate --runs 2 --maps 1,1",
-        "--jobs 4",                 "--simulate --runs 2 --profile /tmp",
-        "--bogus",                  "--map",
-        "--merge",                  "--merge /nonexistent.json",
+        "--screenshot ''",
+        "--seed -1",
+        "--seed 18446744073709551616",
+        "--seed 12abc",
+        "--pose 999",
+        "--pose -1",
+        "--size 100x100junk",
+        "--size 100",
+        "--size 8x8",
+        "--map 0",
+        "--map abc",
+        "--map ''",
+        "--vehicle -3",
+        "--power 1.5",
+        "--power nan",
+        "--power ' 0.5'",
+        "--frames 0",
+        "--runs 0",
+        "--simulate --runs 5 --jobs 0",
+        "--simulate --runs 2 --shard 3/2",
+        "--simulate --runs 2 --maps 1,,2",
+        "--simulate --runs 2 --maps 1,1",
+        "--jobs 4",
+        "--simulate --runs 2 --profile /tmp",
+        "--bogus",
+        "--map",
+        "--merge",
+        "--merge /nonexistent.json",
         "--simulate --screenshot x.png",
     };
     for (const char* args : cases) {
@@ -69,10 +84,10 @@ TEST(CommandLine, BadValuesGiveOneLineAndExitTwo) {
 TEST(CommandLine, GoodValuesParse) {
     CommandLine cl;
     std::string error;
-    ASSERT_EQ(ParseCommandLine({"--simulate", "--runs", "20", "--maps", "1,3", "--vehicles",
-                                "0,18", "--seed", "18446744073709551615", "--jobs", "8",
-                                "--shard", "2/4", "--size", "640x480"},
-                               cl, error),
+    ASSERT_EQ(ParseCommandLine(
+                  {"--simulate", "--runs", "20", "--maps", "1,3", "--vehicles", "0,18", "--seed",
+                   "18446744073709551615", "--jobs", "8", "--shard", "2/4", "--size", "640x480"},
+                  cl, error),
               ParseOutcome::Run)
         << error;
     EXPECT_TRUE(ValidateCommandLine(cl, error)) << error;
@@ -106,7 +121,9 @@ TEST(CommandLine, TheWindowNeedsADisplay) {
         return std::string(n) == "DISPLAY" ? ":0" : nullptr;
     };
     auto dummy = [](const char* n) -> const char* {
-        return std::string(n) == "DISPLAY" ? ":0" : std::string(n) == "SDL_VIDEODRIVER" ? "dummy" : nullptr;
+        return std::string(n) == "DISPLAY"           ? ":0"
+               : std::string(n) == "SDL_VIDEODRIVER" ? "dummy"
+                                                     : nullptr;
     };
     auto kms = [](const char* n) -> const char* {
         return std::string(n) == "SDL_VIDEODRIVER" ? "kmsdrm" : nullptr;

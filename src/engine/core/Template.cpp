@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -233,8 +234,7 @@ Cache& GetCache() {
 }
 
 bool FileExists(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return bool(f);
+    return IsRegularFile(path);
 }
 
 void ReadTransform(const Json& j, Node* n, LoadContext& ctx) {
@@ -444,31 +444,86 @@ std::optional<std::string> LoadText(const std::string& resourcePath) {
     return ss.str();
 }
 
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int JsonTextDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+int JsonDepth(const Json& j, int limit) {
+    std::vector<std::pair<const Json*, int>> stack{{&j, 1}};
+    int deepest = 0;
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (!node->is_structured()) continue;
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) return deepest;
+        for (const Json& child : *node) stack.push_back({&child, depth + 1});
+    }
+    return deepest;
+}
+
+std::shared_ptr<const Json> ParseJson(std::string_view text, const std::string& name) {
+    if (JsonTextDepth(text) > kMaxJsonDepth) {
+        log::Error(Str("resource ", name, " nests deeper than ", kMaxJsonDepth,
+                       " levels: skipped"));
+        return nullptr;
+    }
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        // Re-parse with exceptions just to get the parser's position for the message.
+        std::string why = "not valid JSON";
+        try {
+            Json probe = Json::parse(text);
+            (void)probe;
+        } catch (const std::exception& ex) {
+            why = ex.what();
+        }
+        log::Error(Str("resource ", name, " is not valid JSON: ", why));
+        return nullptr;
+    }
+    return std::make_shared<const Json>(std::move(j));
+}
+
 std::shared_ptr<const Json> LoadJson(const std::string& resourcePath) {
     Cache& c = GetCache();
     if (auto it = c.json.find(resourcePath); it != c.json.end()) return it->second;
     auto text = LoadText(resourcePath);
     if (!text) return nullptr;
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        // Re-parse with exceptions just to get the parser's position for the message.
-        std::string why = "not valid JSON";
-        try {
-            Json probe = Json::parse(*text);
-            (void)probe;
-        } catch (const std::exception& ex) {
-            why = ex.what();
-        }
-        log::Error(Str("resource ", resourcePath, " is not valid JSON: ", why));
-        return nullptr;
-    }
-    auto ptr = std::make_shared<const Json>(std::move(j));
-    c.json[resourcePath] = ptr;
+    auto ptr = ParseJson(*text, resourcePath);
+    if (ptr) c.json[resourcePath] = ptr;
     return ptr;
 }
 
 Node* BuildTemplate(const Json& tree, const std::string& fileForMessages) {
     Engine& e = Engine::Get();
+    if (JsonDepth(tree) > kMaxJsonDepth) {
+        log::Error(Str("template ", fileForMessages, " nests deeper than ", kMaxJsonDepth,
+                       " levels: skipped"));
+        return nullptr;
+    }
     LoadContext ctx;
     ctx.file = fileForMessages;
     std::vector<PendingAfterLoad> after;
