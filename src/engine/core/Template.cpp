@@ -1,9 +1,9 @@
 // Template loading (JSON node trees into inactive originals) and copying of node trees.
+#include <sys/stat.h>
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -487,8 +487,8 @@ int JsonDepth(const Json& j, int limit) {
 
 std::shared_ptr<const Json> ParseJson(std::string_view text, const std::string& name) {
     if (JsonTextDepth(text) > kMaxJsonDepth) {
-        log::Error(Str("resource ", name, " nests deeper than ", kMaxJsonDepth,
-                       " levels: skipped"));
+        log::Error(
+            Str("resource ", name, " nests deeper than ", kMaxJsonDepth, " levels: skipped"));
         return nullptr;
     }
     Json j = Json::parse(text, nullptr, false);
