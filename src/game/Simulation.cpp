@@ -208,6 +208,37 @@ bool SimulatedRun::Finish() {
     return true;
 }
 
+void SimulatedRun::ForgetRun() {
+    launchedAt_ = panelAt_ = finishedAt_ = -1;
+    frames_ = 0;
+    spinDegrees_ = 0;
+    haveSpineAngle_ = false;
+}
+
+bool SimulatedRun::Replay() {
+    if (!Ready() || finishedAt_ < 0) return Fail("replay asked before the end panel counted up");
+    GamePlayCTL* run = GamePlayCTL::_instance;
+    if (run->BtnReplay && run->BtnReplay->ActiveSelf()) {
+        Press(run->BtnReplay.get(), true);
+        Press(run->BtnReplay.get(), false);
+    } else {
+        run->ReplayGame();
+    }
+    ForgetRun();
+    Step(Engine(), 30);  // back in set-up: the doll stands, the gauge idles
+    if (run->_IsComplete) return Fail("the replay did not leave the end panel");
+    return true;
+}
+
+bool SimulatedRun::EnterOtherMap(int map, int vehicle) {
+    if (!Ready()) return false;
+    options_.map = map;
+    options_.vehicle = vehicle;
+    options_.levelName.clear();
+    ForgetRun();
+    return EnterMap();
+}
+
 SimulationResult SimulatedRun::Result() const {
     SimulationResult out;
     out.mapName = mapName_;

@@ -86,6 +86,11 @@ class SimulatedRun {
     bool StepRun();
     /// Steps until the end panel has counted up or the time limit passed; true when it did.
     bool Finish();
+    /// From the end panel back to the set-up of the same map, as its replay button does (the
+    /// menu's way on a trial map), ready for another Launch.
+    bool Replay();
+    /// From the end panel to another map and vehicle through the map entry, as EnterMap.
+    bool EnterOtherMap(int map, int vehicle);
     /// The figures as far as the run got.
     SimulationResult Result() const;
 
@@ -107,6 +112,7 @@ class SimulatedRun {
     double lastSpineAngle_ = 0;
     bool haveSpineAngle_ = false;
     void TrackSpin();
+    void ForgetRun();
 };
 
 /// Plays one run; false (logged) when the options name nothing playable. `out` is filled as far
