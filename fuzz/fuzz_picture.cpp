@@ -1,5 +1,5 @@
-// Downloaded pictures: the render layer's decoding path (PNG, or SVG when the input starts
-// with '<'), rasterised at a size taken from the input's first bytes.
+// Downloaded pictures: the render layer's decoding path for pictures that are not our own SVG
+// files (PNG and whatever SDL_image sniffs), rasterised at a size from the input's first bytes.
 #include <SDL2/SDL.h>
 #include <unistd.h>
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int w = 1 + data[0] % 128, h = 1 + data[1] % 128;
     data += 2;
     size -= 2;
-    bool svg = size > 0 && data[0] == '<';
+    const bool svg = false;  // downloads never take the SVG path
     // A fresh name each time: the rasteriser remembers files that failed once.
     static unsigned long n = 0;
     std::string file = "/tmp/wreckdoll-fuzz-" + std::to_string(getpid()) + "-" +

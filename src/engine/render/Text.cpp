@@ -129,7 +129,11 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, int w, int h) {
     SDL_RWops* rw = SDL_RWFromFile(sprite.File().c_str(), "rb");
     SDL_Surface* s = nullptr;
     if (rw) {
-        s = sprite.IsSvg() ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+        // Only our own .svg files reach the SVG rasteriser: its parser crashes on hostile
+        // input, so a picture (a download) that sniffs as SVG is refused.
+        s = sprite.IsSvg()  ? IMG_LoadSizedSVG_RW(rw, w, h)
+            : IMG_isSVG(rw) ? nullptr
+                            : IMG_Load_RW(rw, 0);
         SDL_RWclose(rw);
     }
     if (!s) {
