@@ -294,6 +294,13 @@ void ReadComponentFields(const Json& cj, Component* c, const TypeDesc* d, LoadCo
     }
 }
 
+/// A node's "name", or `def` when it has none or it is not a text (a value() of another type
+/// would throw).
+std::string NameField(const Json& j, const std::string& def) {
+    auto it = j.is_object() ? j.find("name") : j.end();
+    return it != j.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
 Node* BuildNode(const Json& j, Node* parent, LoadContext& ctx, std::vector<PendingAfterLoad>& after,
                 const std::string& path) {
     Engine& e = Engine::Get();
@@ -304,14 +311,15 @@ Node* BuildNode(const Json& j, Node* parent, LoadContext& ctx, std::vector<Pendi
         ctx.nodePath = savedPath;
         return nullptr;
     }
-    std::string name = j.value("name", std::string("Node"));
+    if (j.contains("name") && !j["name"].is_string()) ctx.Error("name", "expected a text");
+    std::string name = NameField(j, "Node");
     Node* n = nullptr;
     if (j.contains("template")) {
         const Json& t = j["template"];
         Node* original = t.is_string() ? LoadTemplate(t.get<std::string>()) : nullptr;
         if (original) {
             n = e.CopyTree(original, parent);
-            n->SetName(j.value("name", original->Name()));
+            n->SetName(NameField(j, original->Name()));
         } else {
             ctx.Error("template", t.is_string() ? "template not found: " + t.get<std::string>()
                                                 : "expected a resource path");
@@ -393,7 +401,7 @@ Node* BuildNode(const Json& j, Node* parent, LoadContext& ctx, std::vector<Pendi
         const Json& kids = j["children"];
         if (!kids.is_array()) ctx.Error("children", "expected an array");
         for (size_t i = 0; kids.is_array() && i < kids.size(); ++i) {
-            std::string childName = kids[i].is_object() ? kids[i].value("name", "Node") : "?";
+            std::string childName = kids[i].is_object() ? NameField(kids[i], "Node") : "?";
             BuildNode(kids[i], n, ctx, after, path.empty() ? childName : path + "/" + childName);
         }
     }
