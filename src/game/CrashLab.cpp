@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Screenshot.h"
 #include "game/Simulation.h"
 #include "run/GamePlayCTL.h"
 #include "vehicles/Vehicle.h"
@@ -617,14 +618,10 @@ bool WriteLabReport(const LabReport& r, const std::string& file) {
             base.resize(base.size() - n);
     }
     auto write = [](const std::string& path, const std::string& text) {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = f && std::fclose(f) == 0 && ok;
-        if (!ok) {
-            eng::log::Error(eng::Str("crash lab: cannot write ", path, ": ", std::strerror(errno)));
-            std::remove(path.c_str());
-        }
-        return ok;
+        std::string why;
+        if (eng::WriteFileChecked(path, text.data(), text.size(), why)) return true;
+        eng::log::Error(eng::Str("crash lab: cannot write ", path, ": ", why));
+        return false;
     };
     return write(base + ".md", LabReportMarkdown(r)) &&
            write(base + ".json", LabReportJson(r).dump(1) + "\n");
