@@ -1,4 +1,4 @@
-// The crash lab's wall time for one plan (120 runs on map 1) on one worker and on every core:
+// The crash lab's wall time for one plan (300 runs on map 1) on one worker and on every core:
 // the speed-up is what the lab is for. Real time, one iteration each: the runs are the work.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@ namespace {
 
 void BM_CrashLab(benchmark::State& state) {
     LabOptions o;
-    o.runs = 120;
+    o.runs = 300;
     o.maps = {1};
     o.vehicles = {0};
     o.jobs = int(state.range(0));
