@@ -1,12 +1,9 @@
 #include "profile/Func.h"
 
-#include <cstdint>
-
-#include <cmath>
-
 #include <algorithm>
-
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/Engine.h"
