@@ -125,7 +125,8 @@ int main(int argc, char** argv) {
         case ParseOutcome::Help: {
             std::fputs(UsageText(), stdout);
             std::string names;
-            for (const std::string& n : ShellScreenNames()) names += (names.empty() ? "" : ", ") + n;
+            for (const std::string& n : ShellScreenNames())
+                names += (names.empty() ? "" : ", ") + n;
             std::printf("screens: %s (also Game, demo)\n", names.c_str());
             return 0;
         }
