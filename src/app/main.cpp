@@ -1,139 +1,24 @@
-// wreckdoll: the game in a window, one headless run (--simulate), or a picture of one screen
-// (--screenshot). See README.md for the options.
+// wreckdoll: the game in a window, one headless run (--simulate), the crash lab (--simulate
+// --runs N), or a picture of one screen (--screenshot). See README.md for the options.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <type_traits>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "game/CommandLine.h"
+#include "game/CrashLab.h"
 #include "game/GameRuntime.h"
 #include "game/ShellScreens.h"
 #include "game/Simulation.h"
 
 namespace {
 
-struct Options {
-    bool simulate = false;
-    bool json = false;
-    int map = 1, vehicle = 0, skin = 1, pose = 0;
-    float power = 0.8f;
-    uint64_t seed = 1;
-    std::string screenshot, screen, profile;
-    int width = 1280, height = 720, frames = 30;
-    bool fullscreen = false;
-    bool mapGiven = false;  ///< --map: straight into a run (development)
-};
-
-void Usage() {
-    std::puts(
-        "usage: wreckdoll [--profile DIR] [--fullscreen]\n"
-        "       wreckdoll --simulate --map ID [--vehicle ID] [--skin ID] [--pose N] [--power "
-        "0..1]\n"
-        "                 [--seed N] [--json]\n"
-        "       wreckdoll --screenshot FILE --screen NAME [--size WxH] [--frames N]");
-    std::string names;
-    for (const std::string& n : ShellScreenNames()) names += (names.empty() ? "" : ", ") + n;
-    std::printf("screens: %s (also Game, demo)\n", names.c_str());
-}
-
-bool ParseInt(const char* text, long lo, long hi, long& out) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!text[0] || *end || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
-/// False (with a message) on a bad command line.
-bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "wreckdoll: %s needs %s\n", a.c_str(), what);
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        auto integer = [&](long lo, long hi, auto& out) {
-            const char* v = value("a number");
-            long n = 0;
-            if (!v || !ParseInt(v, lo, hi, n)) {
-                if (v) std::fprintf(stderr, "wreckdoll: bad value for %s: %s\n", a.c_str(), v);
-                return false;
-            }
-            out = std::remove_reference_t<decltype(out)>(n);
-            return true;
-        };
-        if (a == "--simulate")
-            o.simulate = true;
-        else if (a == "--json")
-            o.json = true;
-        else if (a == "--fullscreen")
-            o.fullscreen = true;
-        else if (a == "--map") {
-            if (!integer(1, 1000, o.map)) return false;
-            o.mapGiven = true;
-        } else if (a == "--vehicle") {
-            if (!integer(0, 1000, o.vehicle)) return false;
-        } else if (a == "--skin") {
-            if (!integer(1, 1000, o.skin)) return false;
-        } else if (a == "--pose") {
-            if (!integer(0, 1000, o.pose)) return false;
-        } else if (a == "--frames") {
-            if (!integer(1, 100000, o.frames)) return false;
-        } else if (a == "--seed") {
-            const char* v = value("a number");
-            if (!v) return false;
-            char* end = nullptr;
-            o.seed = std::strtoull(v, &end, 10);
-            if (!v[0] || *end) {
-                std::fprintf(stderr, "wreckdoll: bad seed: %s\n", v);
-                return false;
-            }
-        } else if (a == "--power") {
-            const char* v = value("a number from 0 to 1");
-            if (!v) return false;
-            char* end = nullptr;
-            o.power = std::strtof(v, &end);
-            if (!v[0] || *end || !(o.power >= 0 && o.power <= 1)) {
-                std::fprintf(stderr, "wreckdoll: --power takes a number from 0 to 1\n");
-                return false;
-            }
-        } else if (a == "--screenshot") {
-            const char* v = value("a file name");
-            if (!v) return false;
-            o.screenshot = v;
-        } else if (a == "--screen") {
-            const char* v = value("a screen name");
-            if (!v) return false;
-            o.screen = v;
-        } else if (a == "--profile") {
-            const char* v = value("a folder");
-            if (!v) return false;
-            o.profile = v;
-        } else if (a == "--size") {
-            const char* v = value("WxH");
-            if (!v || std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 ||
-                o.height < 16 || o.width > 8192 || o.height > 8192) {
-                std::fprintf(stderr, "wreckdoll: --size takes WxH, e.g. 1280x720\n");
-                return false;
-            }
-        } else if (a == "--help" || a == "-h") {
-            Usage();
-            std::exit(0);
-        } else {
-            std::fprintf(stderr, "wreckdoll: unknown option %s\n", a.c_str());
-            Usage();
-            return false;
-        }
-    }
-    return true;
-}
-
-int Screenshot(const Options& o) {
+int Screenshot(const CommandLine& o) {
     RuntimeOptions ro;
     ro.profileDir = o.profile;
     ro.memoryProfile = o.profile.empty();  // a picture never touches the player's profile
@@ -148,7 +33,13 @@ int Screenshot(const Options& o) {
     return eng::RenderScreenshot(rt.engine(), o.screenshot, o.width, o.height, o.frames) ? 0 : 1;
 }
 
-int Windowed(const Options& o) {
+int Windowed(const CommandLine& o) {
+    if (!HasDisplay([](const char* name) -> const char* { return std::getenv(name); })) {
+        std::fprintf(stderr,
+                     "wreckdoll: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+                     "unset); use --simulate or --screenshot\n");
+        return 1;
+    }
     RuntimeOptions ro;
     ro.profileDir = o.profile;
     ro.seed = o.seed;
@@ -165,12 +56,92 @@ int Windowed(const Options& o) {
     return eng::RunWindow(rt.engine(), wo);
 }
 
+int Simulate(const CommandLine& o) {
+    SimulationOptions so;
+    so.map = o.map;
+    so.vehicle = o.vehicle;
+    so.skin = o.skin;
+    so.pose = o.pose;
+    so.power = o.power;
+    so.seed = o.seed;
+    so.json = o.json;
+    so.profileDir = o.profile;
+    return RunSimulation(so);
+}
+
+/// Prints or writes a lab report; 0 when every run finished.
+int Report(const LabReport& r, const CommandLine& o) {
+    if (!o.report.empty() && !WriteLabReport(r, o.report)) return 1;
+    if (o.json)
+        std::printf("%s\n", LabReportJson(r).dump(1).c_str());
+    else if (o.report.empty())
+        std::printf("%s", LabReportMarkdown(r).c_str());
+    for (const auto& e : r.entries)
+        if (!e.contains("skipped") && e["finished"] != e["runs"]) return 1;
+    return 0;
+}
+
+int Lab(const CommandLine& o) {
+    LabOptions lo;
+    lo.runs = o.runs;
+    lo.maps = o.maps;
+    lo.vehicles = o.vehicles;
+    lo.seed = o.seed;
+    lo.skin = o.skin;
+    lo.power = o.power;
+    lo.jobs = o.jobs;
+    lo.shardIndex = o.shardIndex;
+    lo.shardCount = o.shardCount;
+    lo.progress = isatty(STDERR_FILENO);
+    LabReport r;
+    std::string error;
+    eng::log::SetQuiet(true);  // the workers count error lines into the report instead
+    bool ok = RunCrashLab(lo, r, error);
+    eng::log::SetQuiet(false);
+    if (!ok) {
+        std::fprintf(stderr, "wreckdoll: %s\n", error.c_str());
+        return 2;
+    }
+    return Report(r, o);
+}
+
+int Merge(const CommandLine& o) {
+    LabReport r;
+    std::string error;
+    if (!MergeLabReports(o.merge, r, error)) {
+        std::fprintf(stderr, "wreckdoll: %s\n", error.c_str());
+        return 2;
+    }
+    return Report(r, o);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (!Parse(argc, argv, o)) return 2;
-    if (!o.screenshot.empty()) return Screenshot(o);
-    if (o.simulate) return RunSimulation(o.map, o.vehicle, o.skin, o.pose, o.power, o.seed, o.json);
+    CommandLine o;
+    std::string error;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    switch (ParseCommandLine(args, o, error)) {
+        case ParseOutcome::Help: {
+            std::fputs(UsageText(), stdout);
+            std::string names;
+            for (const std::string& n : ShellScreenNames())
+                names += (names.empty() ? "" : ", ") + n;
+            std::printf("screens: %s (also Game, demo)\n", names.c_str());
+            return 0;
+        }
+        case ParseOutcome::Error:
+            std::fprintf(stderr, "wreckdoll: %s\n", error.c_str());
+            return 2;
+        case ParseOutcome::Run:
+            break;
+    }
+    if (!ValidateCommandLine(o, error)) {
+        std::fprintf(stderr, "wreckdoll: %s\n", error.c_str());
+        return 2;
+    }
+    if (!o.merge.empty()) return Merge(o);
+    if (o.screenshotGiven) return Screenshot(o);
+    if (o.simulate) return o.runs > 0 ? Lab(o) : Simulate(o);
     return Windowed(o);
 }

@@ -15,6 +15,7 @@
 #include "menus/MainMenuCTL.h"
 #include "profile/Func.h"
 #include "ragdoll/StickMan.h"
+#include "ragdoll/StickManPart.h"
 #include "run/ForceBar.h"
 #include "run/GamePlayCTL.h"
 #include "vehicles/Vehicle.h"
@@ -78,10 +79,13 @@ bool OpenMap(int mapId, const std::string& levelName) {
 
 SimulatedRun::SimulatedRun(const SimulationOptions& o) : options_(o) {
     RuntimeOptions ro;
-    ro.memoryProfile = true;  // a simulated run never touches the player's profile
+    // Without a profile folder a simulated run never touches the player's profile; with one it
+    // plays on it as the window does, log file included.
+    ro.memoryProfile = o.profileDir.empty();
+    ro.profileDir = o.profileDir;
     ro.audio = eng::AudioBackend::Null;
     ro.seed = o.seed;
-    ro.logFile = false;
+    ro.logFile = !ro.memoryProfile;
     runtime_ = std::make_unique<GameRuntime>(ro);
     scene_ = eng::LoadScreen(runtime_->engine(), "Game");
     if (!scene_) {
@@ -89,8 +93,9 @@ SimulatedRun::SimulatedRun(const SimulationOptions& o) : options_(o) {
         return;
     }
     // Nothing is heard headless: with sound off in the throw-away profile (set after its
-    // first-launch step, before the controllers start) the menu music is never decoded.
-    if (Func::_instance) Func::_instance->Sound(-1);
+    // first-launch step, before the controllers start) the menu music is never decoded. A real
+    // profile keeps the player's setting.
+    if (Func::_instance && ro.memoryProfile) Func::_instance->Sound(-1);
     Step(Engine());  // Start of every controller: menus, music, missions
     if (!GamePlayCTL::_instance || !MainMenuCTL::_instance || !Func::_instance) {
         Fail("the game scene lacks its controllers");
@@ -129,6 +134,10 @@ bool SimulatedRun::EnterMap() {
                                          false, true);
         Step(Engine());
     }
+    size_t poses = func->StringNamePose(run->_NameVehicle).size();
+    if (size_t(o.pose) >= poses)
+        return Fail(eng::Str("no pose ", o.pose, " in the pose set of ", run->_NameVehicle,
+                             " (it has ", poses, ")"));
     for (int i = 0; i < o.pose; ++i) {
         run->_NextPos();
         Step(Engine());
@@ -151,7 +160,24 @@ bool SimulatedRun::Launch() {
     Press(button, false);
     if (!run->_isClick) return Fail("the gauge release did not launch the run");
     launchedAt_ = Engine().time.time;
+    TrackSpin();
     return true;
+}
+
+void SimulatedRun::TrackSpin() {
+    StickMan* doll =
+        GamePlayCTL::_instance ? GamePlayCTL::_instance->_StickManCurrent.get() : nullptr;
+    if (!doll) return;
+    auto spine = doll->_AllStickPart.find("spine1");
+    if (spine == doll->_AllStickPart.end() || !spine->second) return;
+    double angle = spine->second->node()->EulerAngles().z;
+    if (haveSpineAngle_) {
+        // Frames turn far less than half a turn, so the shortest way is the way it went.
+        double d = std::remainder(angle - lastSpineAngle_, 360.0);
+        if (std::isfinite(d)) spinDegrees_ += d;
+    }
+    lastSpineAngle_ = angle;
+    haveSpineAngle_ = true;
 }
 
 bool SimulatedRun::StepRun() {
@@ -160,6 +186,7 @@ bool SimulatedRun::StepRun() {
     GamePlayCTL* run = GamePlayCTL::_instance;
     Step(Engine());
     ++frames_;
+    if (panelAt_ < 0) TrackSpin();
     double now = Engine().time.time;
     if (run->_IsComplete && panelAt_ < 0) panelAt_ = now;
     // The count-up ends by showing the replay button (the menu button on a trial map).
@@ -181,6 +208,37 @@ bool SimulatedRun::Finish() {
     return true;
 }
 
+void SimulatedRun::ForgetRun() {
+    launchedAt_ = panelAt_ = finishedAt_ = -1;
+    frames_ = 0;
+    spinDegrees_ = 0;
+    haveSpineAngle_ = false;
+}
+
+bool SimulatedRun::Replay() {
+    if (!Ready() || finishedAt_ < 0) return Fail("replay asked before the end panel counted up");
+    GamePlayCTL* run = GamePlayCTL::_instance;
+    if (run->BtnReplay && run->BtnReplay->ActiveSelf()) {
+        Press(run->BtnReplay.get(), true);
+        Press(run->BtnReplay.get(), false);
+    } else {
+        run->ReplayGame();
+    }
+    ForgetRun();
+    Step(Engine(), 30);  // back in set-up: the doll stands, the gauge idles
+    if (run->_IsComplete) return Fail("the replay did not leave the end panel");
+    return true;
+}
+
+bool SimulatedRun::EnterOtherMap(int map, int vehicle) {
+    if (!Ready()) return false;
+    options_.map = map;
+    options_.vehicle = vehicle;
+    options_.levelName.clear();
+    ForgetRun();
+    return EnterMap();
+}
+
 SimulationResult SimulatedRun::Result() const {
     SimulationResult out;
     out.mapName = mapName_;
@@ -190,6 +248,7 @@ SimulationResult SimulatedRun::Result() const {
     GamePlayCTL* run = GamePlayCTL::_instance;
     if (!Ready() || !run) return out;
     double now = runtime_->engine().time.time;
+    out.simulatedSeconds = now;
     if (launchedAt_ >= 0) {
         out.gameSeconds = (panelAt_ >= 0 ? panelAt_ : now) - launchedAt_;
         out.panelSeconds = (finishedAt_ >= 0 ? finishedAt_ : now) - launchedAt_;
@@ -204,6 +263,7 @@ SimulationResult SimulatedRun::Result() const {
         auto flip = run->AllScores.find(ScoreEnum::Flip);
         int flipPoints = flip == run->AllScores.end() ? 0 : flip->second;
         out.flips = doll->_FlipScore != 0 ? float(flipPoints) / doll->_FlipScore : 0.0f;
+        out.turns = int(std::fabs(spinDegrees_) / 360.0);
         out.boneBreaks = doll->_TotalBoneBreak;
         out.tornParts = int(doll->TearedParts.size());
     }
@@ -238,6 +298,7 @@ std::string SimulationJson(const SimulationOptions& o, const SimulationResult& r
     j["categories"] = cats;
     j["airTime"] = Round3(r.airTime);
     j["flips"] = Round3(r.flips);
+    j["turns"] = r.turns;
     j["boneBreaks"] = r.boneBreaks;
     j["tornParts"] = r.tornParts;
     j["vehicleParts"] = r.vehicleParts;
@@ -271,16 +332,4 @@ int RunSimulation(const SimulationOptions& o) {
                     r.finished ? "" : "   (the end panel was not reached)");
     }
     return r.finished ? 0 : 1;
-}
-
-int RunSimulation(int map, int vehicle, int skin, int pose, float power, uint64_t seed, bool json) {
-    SimulationOptions o;
-    o.map = map;
-    o.vehicle = vehicle;
-    o.skin = skin;
-    o.pose = pose;
-    o.power = power;
-    o.seed = seed;
-    o.json = json;
-    return RunSimulation(o);
 }

@@ -33,6 +33,9 @@ struct SimulationOptions {
     std::string levelName;
     /// Game seconds after the launch before the run is given up as not finished.
     double timeLimit = 120;
+    /// Profile folder to play on (coins, best score, missions land there as in the window);
+    /// empty: a throw-away profile in memory.
+    std::string profileDir;
 };
 
 /// What the end panel showed, plus how the run went.
@@ -46,12 +49,14 @@ struct SimulationResult {
     std::map<std::string, int> categories;  ///< ScoreEnum name -> points
     float airTime = 0;  ///< seconds in the air, as the end panel shows it (0 below 1 s)
     float flips = 0;    ///< Flip points / the character's base flip score
+    int turns = 0;      ///< whole turns "spine1" really made from the launch on
     int boneBreaks = 0;
     int tornParts = 0;
     int vehicleParts = 0;
-    double gameSeconds = 0;   ///< game time from the release to the end panel opening
-    double panelSeconds = 0;  ///< game time from the release to the end of the count-up
-    int64_t frames = 0;       ///< frames stepped after the release
+    double gameSeconds = 0;       ///< game time from the release to the end panel opening
+    double panelSeconds = 0;      ///< game time from the release to the end of the count-up
+    int64_t frames = 0;           ///< frames stepped after the release
+    double simulatedSeconds = 0;  ///< game time the whole run took, set-up included
 };
 
 /// Opens a map of the live game scene as its level-select entry does (interstitial, run view,
@@ -81,6 +86,11 @@ class SimulatedRun {
     bool StepRun();
     /// Steps until the end panel has counted up or the time limit passed; true when it did.
     bool Finish();
+    /// From the end panel back to the set-up of the same map, as its replay button does (the
+    /// menu's way on a trial map), ready for another Launch.
+    bool Replay();
+    /// From the end panel to another map and vehicle through the map entry, as EnterMap.
+    bool EnterOtherMap(int map, int vehicle);
     /// The figures as far as the run got.
     SimulationResult Result() const;
 
@@ -97,6 +107,12 @@ class SimulatedRun {
     double panelAt_ = -1;
     double finishedAt_ = -1;
     int64_t frames_ = 0;
+    // Unwrapped rotation of "spine1" since the launch, in degrees.
+    double spinDegrees_ = 0;
+    double lastSpineAngle_ = 0;
+    bool haveSpineAngle_ = false;
+    void TrackSpin();
+    void ForgetRun();
 };
 
 /// Plays one run; false (logged) when the options name nothing playable. `out` is filled as far
@@ -106,9 +122,6 @@ bool SimulateRun(const SimulationOptions& options, SimulationResult& out);
 /// The whole mode: runs, prints the table or the JSON object on stdout. 0 when the end panel
 /// was reached, 1 when the run did not finish in time, 2 for options naming nothing playable.
 int RunSimulation(const SimulationOptions& options);
-
-/// The same with the command line's values.
-int RunSimulation(int map, int vehicle, int skin, int pose, float power, uint64_t seed, bool json);
 
 /// The JSON object that --simulate --json prints (one line, no trailing newline).
 std::string SimulationJson(const SimulationOptions& options, const SimulationResult& result);

@@ -1,6 +1,9 @@
 #include "profile/Func.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -319,7 +322,12 @@ int Func::EntryInt(const Json* entry, const char* key) {
     if (!entry || !entry->is_object()) return 0;
     auto it = entry->find(key);
     if (it == entry->end() || !it->is_number()) return 0;
-    return it->is_number_integer() ? it->get<int>() : int(it->get<double>());
+    // Saturate: a catalogue number past the int range must not wrap or be undefined.
+    double v = it->is_number_unsigned()  ? double(it->get<uint64_t>())
+               : it->is_number_integer() ? double(it->get<int64_t>())
+                                         : it->get<double>();
+    if (std::isnan(v)) return 0;
+    return int(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
 }
 
 std::string Func::EntryText(const Json* entry, const char* key) {

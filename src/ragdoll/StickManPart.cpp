@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "hazards/ParticleElement.h"
 #include "hazards/ParticlesManager.h"
@@ -20,6 +21,13 @@ void StickManPart::Init(StickMan* stickMan) {
 // [SECTION] start-up
 
 void StickManPart::Start() {
+    // Authored like a body's mass: outside a sane range the damage sums would overflow.
+    if (!(DmgMultiplier >= kMinDmgMultiplier && DmgMultiplier <= kMaxDmgMultiplier)) {
+        eng::log::Error(eng::Str("StickManPart on node ", name(), ": DmgMultiplier ", DmgMultiplier,
+                                 " must lie in ", kMinDmgMultiplier, "..", kMaxDmgMultiplier,
+                                 "; kept 1"));
+        DmgMultiplier = 1;
+    }
     _thisSprite = GetComponent<eng::SpriteRenderer>();
     if (_thisSprite) _ColorDefault = _thisSprite->color;
     _hingleJoint = GetComponent<eng::HingeJoint>();

@@ -43,6 +43,8 @@ class StickManPart : public GroundCheck {
     eng::Ref<eng::TweenAlpha> _tweenAlphaBone;  ///< fade of the bone overlay
     /// Damage multiplier of this part (head hits count more than hands).
     float DmgMultiplier = 1;
+    /// Range an authored DmgMultiplier must lie in; outside it the part keeps 1 (logged).
+    static constexpr float kMinDmgMultiplier = 0.01f, kMaxDmgMultiplier = 100.0f;
     /// Further sprites (skin details) that flash with the part.
     std::vector<eng::Ref<eng::TweenColor>> _ListTweenColor;
     eng::Ref<RandomAudio> _SoundBodyHit;

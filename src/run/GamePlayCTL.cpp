@@ -1,7 +1,9 @@
 #include "run/GamePlayCTL.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/Engine.h"
@@ -336,7 +338,12 @@ void GamePlayCTL::ShowBestScore(int best) {
 
 void GamePlayCTL::AddScore(int amount, ScoreEnum type) {
     if (_IsAnimMainMenuIsPlay) return;
-    Score += amount;
+    // The ledger saturates instead of wrapping: no content can turn a run's total negative.
+    auto saturated = [](int a, int b) {
+        int64_t sum = int64_t(a) + int64_t(b);
+        return int(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+    };
+    Score = saturated(Score, amount);
     ShowLiveScore();
     // Kept during the run, trial maps included, so a crash cut short still counts.
     if (MapCurrent && Func::_instance && Func::_instance->GetBestScore(MapCurrent->ID) < Score) {
@@ -345,7 +352,7 @@ void GamePlayCTL::AddScore(int amount, ScoreEnum type) {
     }
     // A category without an entry still counts in the run total.
     auto it = AllScores.find(type);
-    if (it != AllScores.end()) it->second += amount;
+    if (it != AllScores.end()) it->second = saturated(it->second, amount);
 }
 
 void GamePlayCTL::_End() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Registry.h"
 
@@ -18,6 +19,23 @@ namespace resources {
 /// build was configured with.
 const std::string& AssetRoot();
 void SetAssetRoot(const std::string& dir);
+
+/// Deepest nesting of arrays and objects a loaded JSON file or template may have. Content
+/// nests a few dozen levels; anything far deeper is hostile and would exhaust the stack in the
+/// recursive copies and builders.
+constexpr int kMaxJsonDepth = 256;
+
+/// True for an existing regular file: a FIFO, device or folder in place of a data file is not
+/// one (opening a FIFO would block the game).
+bool IsRegularFile(const std::string& path);
+/// Nesting depth of a JSON text's arrays and objects (strings skipped), counted without
+/// recursion; stops counting once past `limit`.
+int JsonTextDepth(std::string_view text, int limit = kMaxJsonDepth);
+/// Nesting depth of parsed JSON, counted without recursion; stops once past `limit`.
+int JsonDepth(const Json& j, int limit = kMaxJsonDepth);
+/// Parses JSON text from outside: nullptr (logged with `nameForMessages`) when it is not JSON
+/// or nests deeper than kMaxJsonDepth.
+std::shared_ptr<const Json> ParseJson(std::string_view text, const std::string& nameForMessages);
 
 /// Full file path of a resource path (tries the path as given, then .json and .txt); empty when
 /// no file exists.

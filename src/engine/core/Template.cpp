@@ -1,4 +1,5 @@
 // Template loading (JSON node trees into inactive originals) and copying of node trees.
+#include <sys/stat.h>
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -233,8 +234,7 @@ Cache& GetCache() {
 }
 
 bool FileExists(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return bool(f);
+    return IsRegularFile(path);
 }
 
 void ReadTransform(const Json& j, Node* n, LoadContext& ctx) {
@@ -294,6 +294,13 @@ void ReadComponentFields(const Json& cj, Component* c, const TypeDesc* d, LoadCo
     }
 }
 
+/// A node's "name", or `def` when it has none or it is not a text (a value() of another type
+/// would throw).
+std::string NameField(const Json& j, const std::string& def) {
+    auto it = j.is_object() ? j.find("name") : j.end();
+    return it != j.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
 Node* BuildNode(const Json& j, Node* parent, LoadContext& ctx, std::vector<PendingAfterLoad>& after,
                 const std::string& path) {
     Engine& e = Engine::Get();
@@ -304,14 +311,15 @@ Node* BuildNode(const Json& j, Node* parent, LoadContext& ctx, std::vector<Pendi
         ctx.nodePath = savedPath;
         return nullptr;
     }
-    std::string name = j.value("name", std::string("Node"));
+    if (j.contains("name") && !j["name"].is_string()) ctx.Error("name", "expected a text");
+    std::string name = NameField(j, "Node");
     Node* n = nullptr;
     if (j.contains("template")) {
         const Json& t = j["template"];
         Node* original = t.is_string() ? LoadTemplate(t.get<std::string>()) : nullptr;
         if (original) {
             n = e.CopyTree(original, parent);
-            n->SetName(j.value("name", original->Name()));
+            n->SetName(NameField(j, original->Name()));
         } else {
             ctx.Error("template", t.is_string() ? "template not found: " + t.get<std::string>()
                                                 : "expected a resource path");
@@ -393,7 +401,7 @@ Node* BuildNode(const Json& j, Node* parent, LoadContext& ctx, std::vector<Pendi
         const Json& kids = j["children"];
         if (!kids.is_array()) ctx.Error("children", "expected an array");
         for (size_t i = 0; kids.is_array() && i < kids.size(); ++i) {
-            std::string childName = kids[i].is_object() ? kids[i].value("name", "Node") : "?";
+            std::string childName = kids[i].is_object() ? NameField(kids[i], "Node") : "?";
             BuildNode(kids[i], n, ctx, after, path.empty() ? childName : path + "/" + childName);
         }
     }
@@ -444,31 +452,86 @@ std::optional<std::string> LoadText(const std::string& resourcePath) {
     return ss.str();
 }
 
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int JsonTextDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+int JsonDepth(const Json& j, int limit) {
+    std::vector<std::pair<const Json*, int>> stack{{&j, 1}};
+    int deepest = 0;
+    while (!stack.empty()) {
+        auto [node, depth] = stack.back();
+        stack.pop_back();
+        if (!node->is_structured()) continue;
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) return deepest;
+        for (const Json& child : *node) stack.push_back({&child, depth + 1});
+    }
+    return deepest;
+}
+
+std::shared_ptr<const Json> ParseJson(std::string_view text, const std::string& name) {
+    if (JsonTextDepth(text) > kMaxJsonDepth) {
+        log::Error(
+            Str("resource ", name, " nests deeper than ", kMaxJsonDepth, " levels: skipped"));
+        return nullptr;
+    }
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        // Re-parse with exceptions just to get the parser's position for the message.
+        std::string why = "not valid JSON";
+        try {
+            Json probe = Json::parse(text);
+            (void)probe;
+        } catch (const std::exception& ex) {
+            why = ex.what();
+        }
+        log::Error(Str("resource ", name, " is not valid JSON: ", why));
+        return nullptr;
+    }
+    return std::make_shared<const Json>(std::move(j));
+}
+
 std::shared_ptr<const Json> LoadJson(const std::string& resourcePath) {
     Cache& c = GetCache();
     if (auto it = c.json.find(resourcePath); it != c.json.end()) return it->second;
     auto text = LoadText(resourcePath);
     if (!text) return nullptr;
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        // Re-parse with exceptions just to get the parser's position for the message.
-        std::string why = "not valid JSON";
-        try {
-            Json probe = Json::parse(*text);
-            (void)probe;
-        } catch (const std::exception& ex) {
-            why = ex.what();
-        }
-        log::Error(Str("resource ", resourcePath, " is not valid JSON: ", why));
-        return nullptr;
-    }
-    auto ptr = std::make_shared<const Json>(std::move(j));
-    c.json[resourcePath] = ptr;
+    auto ptr = ParseJson(*text, resourcePath);
+    if (ptr) c.json[resourcePath] = ptr;
     return ptr;
 }
 
 Node* BuildTemplate(const Json& tree, const std::string& fileForMessages) {
     Engine& e = Engine::Get();
+    if (JsonDepth(tree) > kMaxJsonDepth) {
+        log::Error(Str("template ", fileForMessages, " nests deeper than ", kMaxJsonDepth,
+                       " levels: skipped"));
+        return nullptr;
+    }
     LoadContext ctx;
     ctx.file = fileForMessages;
     std::vector<PendingAfterLoad> after;

@@ -15,8 +15,7 @@ namespace eng {
 namespace {
 
 bool FileExists(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return bool(f);
+    return resources::IsRegularFile(path);  // a FIFO in place of a picture would block the game
 }
 
 std::string ReadFile(const std::string& path, size_t limit) {

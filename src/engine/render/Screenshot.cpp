@@ -3,7 +3,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -12,6 +18,71 @@
 #include "engine/render/SdlBackend.h"
 
 namespace eng {
+
+namespace {
+
+// An SDL stream that appends to a byte vector, so the PNG is made in memory and the file is
+// written with every write and the close checked (SDL_image ignores a failing close, and a
+// full disk shows only there).
+Sint64 VectorSize(SDL_RWops* rw) {
+    return Sint64(static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1)->size());
+}
+Sint64 VectorSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    // Only asked where it is: the encoder writes straight through.
+    return (whence == RW_SEEK_CUR && offset == 0) || (whence == RW_SEEK_END && offset == 0)
+               ? VectorSize(rw)
+               : -1;
+}
+size_t VectorRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+size_t VectorWrite(SDL_RWops* rw, const void* data, size_t size, size_t n) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(rw->hidden.unknown.data1);
+    const auto* p = static_cast<const uint8_t*>(data);
+    bytes->insert(bytes->end(), p, p + size * n);
+    return n;
+}
+int VectorClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+bool EncodePng(SDL_Surface* surface, std::vector<uint8_t>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return false;
+    rw->size = VectorSize;
+    rw->seek = VectorSeek;
+    rw->read = VectorRead;
+    rw->write = VectorWrite;
+    rw->close = VectorClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    return IMG_SavePNG_RW(surface, rw, 1) == 0 && !out.empty();
+}
+
+}  // namespace
+
+bool WriteFileChecked(const std::string& path, const void* data, size_t size, std::string& error) {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    if (ok) ok = std::fflush(f) == 0;
+    int writeErrno = errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        writeErrno = errno;
+    }
+    if (ok) return true;
+    error = std::strerror(writeErrno ? writeErrno : EIO);
+    // Leave no truncated file behind; never remove what is not a plain file (/dev/full).
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
+    return false;
+}
 
 Node* LoadScreen(Engine& engine, const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos ||
@@ -61,9 +132,15 @@ bool RenderScreenshot(Engine& engine, const std::string& pngPath, int w, int h, 
     }
     backend.reset();
     if (sdl) SDL_DestroyRenderer(sdl);
-    bool ok = IMG_SavePNG(surface, pngPath.c_str()) == 0;
+    std::vector<uint8_t> png;
+    std::string why;
+    bool ok = EncodePng(surface, png);
     if (!ok)
-        log::Error(Str("screenshot: cannot write ", pngPath, ": ", IMG_GetError()));
+        why = Str("cannot encode the picture: ", IMG_GetError());
+    else
+        ok = WriteFileChecked(pngPath, png.data(), png.size(), why);
+    if (!ok)
+        log::Error(Str("screenshot: cannot write ", pngPath, ": ", why));
     else
         log::Info(Str("screenshot ", pngPath, " (", w, "x", h, ")"));
     SDL_FreeSurface(surface);

@@ -22,4 +22,8 @@ enum class SoftwarePath : uint8_t { Raster, SdlSoftware };
 bool RenderScreenshot(Engine& engine, const std::string& pngPath, int w, int h, int warmupFrames,
                       SoftwarePath path = SoftwarePath::Raster);
 
+/// Writes `size` bytes to `path`, checking every write and the close; on failure `error` says
+/// why and no partial file is left.
+bool WriteFileChecked(const std::string& path, const void* data, size_t size, std::string& error);
+
 }  // namespace eng

@@ -129,7 +129,11 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, int w, int h) {
     SDL_RWops* rw = SDL_RWFromFile(sprite.File().c_str(), "rb");
     SDL_Surface* s = nullptr;
     if (rw) {
-        s = sprite.IsSvg() ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+        // Sprites are our own SVG files or PNGs (assets, downloads cached as PNG). Each is
+        // decoded only as what it is named (IMG_Load_RW and even IMG_LoadTyped_RW sniff), so
+        // a file sniffing as SVG or another format never reaches those decoders: the SVG
+        // parser crashes on hostile input, the XCF reader asks for absurd allocations.
+        s = sprite.IsSvg() ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadPNG_RW(rw);
         SDL_RWclose(rw);
     }
     if (!s) {
