@@ -25,6 +25,7 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -145,6 +146,8 @@ struct ColliderRec {
     bool trigger = false;
     bool inWorld = false;
     bool attached = false;  ///< has a shape and a place (body child or own object)
+    uint8_t listen = 0;     ///< Hook bits its receivers override, as read at step listenStep
+    int64_t listenStep = -1;
 };
 
 struct JointRec;
@@ -263,6 +266,90 @@ class PlaneSolver : public btSequentialImpulseConstraintSolver {
         for (int i = 0, j = order.size() - 1; i < j; ++i, --j) order.swap(i, j);
     }
 };
+
+// Contact hooks a component may override, as bits.
+enum Hook : uint8_t {
+    kHookEnter = 1,
+    kHookStay = 2,
+    kHookExit = 4,
+    kHookTriggerEnter = 8,
+    kHookTriggerStay = 16,
+    kHookTriggerExit = 32,
+    kHooksCollision = kHookEnter | kHookStay | kHookExit,
+    kHooksTrigger = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit,
+};
+
+#if defined(__GNUC__) && !defined(_WIN32)
+// Which contact hooks a component's class overrides, read from its virtual table as the Itanium
+// C++ ABI lays it out (GCC and Clang on Linux and Android). A pair whose receivers keep the base
+// hooks cannot be heard, so it is not tracked at all.
+template <typename Pmf>
+ptrdiff_t VirtualSlot(Pmf pmf) {
+    struct {
+        uintptr_t ptr;
+        ptrdiff_t adj;
+    } rep;
+    static_assert(sizeof(pmf) == sizeof(rep));
+    std::memcpy(&rep, &pmf, sizeof rep);
+#if defined(__arm__) || defined(__aarch64__)
+    return rep.adj & 1 ? ptrdiff_t(rep.ptr) / ptrdiff_t(sizeof(void*)) : -1;
+#else
+    return rep.ptr & 1 ? ptrdiff_t(rep.ptr - 1) / ptrdiff_t(sizeof(void*)) : -1;
+#endif
+}
+
+struct HookTable {
+    ptrdiff_t slots[6];
+    void* base[6];
+    bool known = true;
+    HookTable() {
+        slots[0] = VirtualSlot(&Component::OnCollisionEnter);
+        slots[1] = VirtualSlot(&Component::OnCollisionStay);
+        slots[2] = VirtualSlot(&Component::OnCollisionExit);
+        slots[3] = VirtualSlot(&Component::OnTriggerEnter);
+        slots[4] = VirtualSlot(&Component::OnTriggerStay);
+        slots[5] = VirtualSlot(&Component::OnTriggerExit);
+        struct Plain : Component {};
+        Plain plain;
+        for (int i = 0; i < 6; ++i) {
+            known = known && slots[i] >= 0;
+            base[i] = known ? Vtable(&plain)[slots[i]] : nullptr;
+        }
+    }
+    static void* const* Vtable(const Component* c) {
+        void* const* vt;
+        std::memcpy(&vt, static_cast<const void*>(c), sizeof vt);
+        return vt;
+    }
+    uint8_t Of(const Component* c) const {
+        if (!known) return 0xff;
+        void* const* vt = Vtable(c);
+        uint8_t bits = 0;
+        for (int i = 0; i < 6; ++i)
+            if (vt[slots[i]] != base[i]) bits |= uint8_t(1u << i);
+        return bits;
+    }
+};
+
+uint8_t HooksOf(const Component* c) {
+    static const HookTable table;
+    return table.Of(c);
+}
+#else
+uint8_t HooksOf(const Component*) {
+    return 0xff;  // no way to tell: every component listens
+}
+#endif
+
+/// The hooks any component of `n` overrides (disabled ones too: they may be enabled mid-contact).
+uint8_t HooksOnNode(const Node* n) {
+    uint8_t bits = 0;
+    for (size_t i = 0, count = n->ComponentCount(); i < count; ++i) {
+        const Component* c = n->ComponentAt(i);
+        if (c->IsAlive()) bits |= HooksOf(c);
+    }
+    return bits;
+}
 
 const ColliderRec* LeafCollider(const btCollisionObjectWrapper* w) {
     const btCollisionShape* s = w->getCollisionShape();
@@ -568,8 +655,10 @@ struct PhysicsWorld::Impl {
     void WriteNode(BodyRec& b);
     void CollectBreaks();
     void CollectContacts();
+    uint8_t Listening(ColliderRec& c);
+    /// Tracks a touching pair that someone listens to; `stay` when someone hears it staying.
     void RecordPair(ColliderRec* c0, ColliderRec* c1, const btPersistentManifold& m,
-                    const int* points, int count);
+                    const int* points, int count, bool stay);
     void Dispatch();
 };
 
@@ -798,7 +887,8 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     }
     s.colliders = int(impl_->colliders.size());
     s.joints = int(impl_->joints.size());
-    s.contactPairs = int(impl_->pairs.size());
+    for (int i = 0, n = impl_->dispatcher.getNumManifolds(); i < n; ++i)
+        s.contactPairs += impl_->dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
     s.steps = impl_->steps;
     return s;
 }
@@ -1743,7 +1833,13 @@ void PhysicsWorld::Impl::CollectContacts() {
                 group[gn++] = idx[k];
                 if (k != g) cols[k][0] = nullptr;
             }
-            RecordPair(cols[g][0], cols[g][1], *m, group, gn);
+            ColliderRec* c0 = cols[g][0];
+            ColliderRec* c1 = cols[g][1];
+            bool trigger = c0->trigger || c1->trigger;
+            uint8_t hooks =
+                (Listening(*c0) | Listening(*c1)) & (trigger ? kHooksTrigger : kHooksCollision);
+            if (!hooks) continue;  // nobody can hear this pair: it is not tracked
+            RecordPair(c0, c1, *m, group, gn, hooks & (kHookStay | kHookTriggerStay));
         }
     }
     // Pairs not seen this step have parted, unless both sides slept through it.
@@ -1773,8 +1869,17 @@ void PhysicsWorld::Impl::CollectContacts() {
     }
 }
 
+uint8_t PhysicsWorld::Impl::Listening(ColliderRec& c) {
+    if (c.listenStep == steps) return c.listen;
+    uint8_t bits = HooksOnNode(c.node);
+    if (c.body && c.body->node != c.node) bits |= HooksOnNode(c.body->node);
+    c.listen = bits;
+    c.listenStep = steps;
+    return bits;
+}
+
 void PhysicsWorld::Impl::RecordPair(ColliderRec* c0, ColliderRec* c1, const btPersistentManifold& m,
-                                    const int* points, int count) {
+                                    const int* points, int count, bool stay) {
     bool swap = c1->id < c0->id;
     ColliderRec* a = swap ? c1 : c0;
     ColliderRec* b = swap ? c0 : c1;
@@ -1787,6 +1892,7 @@ void PhysicsWorld::Impl::RecordPair(ColliderRec* c0, ColliderRec* c1, const btPe
         PairState& ps = pairs[it->second];
         if (ps.lastSeen == steps) return;
         ps.lastSeen = steps;
+        if (!stay) return;
         type = Event::Stay;
     }
     Event& e = events.emplace_back();

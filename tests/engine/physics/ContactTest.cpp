@@ -95,6 +95,62 @@ TEST_F(PhysicsTest, ContactsBeginOncePersistEachStepAndEndOnce) {
     EXPECT_EQ(ear->Count("enter"), 1);
 }
 
+namespace {
+
+/// Hears only beginnings and ends (as a ground check does), through a class between it and
+/// Component, with another base first: its hooks must still be found.
+struct Tally {
+    virtual ~Tally() = default;
+    int enters = 0, exits = 0;
+};
+struct EdgeEar : Component {
+    Tally* tally = nullptr;
+    void OnCollisionEnter(const Collision&) override { ++tally->enters; }
+    void OnCollisionExit(const Collision&) override { ++tally->exits; }
+};
+struct MixedEar : Tally, EdgeEar {
+    MixedEar() { tally = this; }
+};
+/// Overrides nothing a contact calls.
+struct Deaf : Component {
+    void OnJointBreak(float) override {}
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, ContactsAreTrackedOnlyWhileSomeoneListens) {
+    Ground();
+    Node* box = Box("box", {0, 0.5f}, {1, 1}, 2);
+    box->AddComponent<Deaf>();
+    Body(box)->SetVelocity({1, 0, 0});  // slides: stays awake
+    Steps(5);
+    // A listener joining a contact nobody heard so far hears it begin at the next step, and
+    // once: one that hears no stays is not sent any.
+    auto* ear = box->AddComponent<MixedEar>();
+    Steps(1);
+    EXPECT_EQ(ear->enters, 1);
+    Steps(10);
+    EXPECT_EQ(ear->enters, 1);
+    EXPECT_EQ(ear->exits, 0);
+    // A full listener added now hears stays from its first step on.
+    auto* full = box->AddComponent<Listener>();
+    Steps(3);
+    EXPECT_EQ(full->Count("enter"), 0);
+    EXPECT_EQ(full->Count("stay"), 3);
+    Body(box)->SetVelocity({0, 6, 0});
+    Steps(20);
+    EXPECT_EQ(ear->exits, 1);
+    EXPECT_EQ(full->Count("exit"), 1);
+    // Listeners gone: the pair is dropped; it begins again for a listener that comes back.
+    engine.Destroy(ear);
+    engine.Destroy(full);
+    Steps(60);
+    auto* late = box->AddComponent<Listener>();
+    Steps(1);
+    EXPECT_EQ(late->Count("enter"), 1);
+    EXPECT_EQ(late->Count("stay"), 0);
+}
+
 TEST_F(PhysicsTest, TriggersReportEnterEachStepInsideAndExitButPushNothing) {
     Node* zone = Box("zone", {0, 5}, {4, 2}, 0);
     zone->GetComponent<Collider>()->SetTrigger(true);
