@@ -241,6 +241,64 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+/// A body's share of a row's impulse, as btSolverBody::internalApplyImpulse computes it, for
+/// plane bodies only: their linear z and angular x and y factors are 0, so Bullet's own update
+/// of those components adds exactly nothing and is left out.
+inline void ApplyInPlane(btSolverBody& body, const btVector3& normal, const btVector3& angular,
+                         btScalar impulse) {
+    if (!body.m_originalBody) return;
+    btVector3& v = body.m_deltaLinearVelocity;
+    v[0] += normal[0] * body.m_invMass[0] * impulse * body.m_linearFactor[0];
+    v[1] += normal[1] * body.m_invMass[1] * impulse * body.m_linearFactor[1];
+    body.m_deltaAngularVelocity[2] += angular[2] * (impulse * body.m_angularFactor[2]);
+}
+
+/// The velocity change a row asks for, before clamping (Bullet's reference rows, step by step).
+inline btScalar RowDelta(const btSolverBody& a, const btSolverBody& b,
+                         const btSolverConstraint& c) {
+    btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+    const btScalar va = c.m_contactNormal1.dot(a.m_deltaLinearVelocity) +
+                        c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
+    const btScalar vb = c.m_contactNormal2.dot(b.m_deltaLinearVelocity) +
+                        c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+    delta -= va * c.m_jacDiagABInv;
+    delta -= vb * c.m_jacDiagABInv;
+    return delta;
+}
+
+// The row solvers this Bullet build has are the scalar reference ones, three quarters of whose
+// body updates work on components the plane keeps at zero; these give the same results.
+btScalar PlaneRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar delta = RowDelta(a, b, c);
+    const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    ApplyInPlane(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    ApplyInPlane(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return btScalar(double(delta) * (1. / double(c.m_jacDiagABInv)));
+}
+
+btScalar PlaneRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar delta = RowDelta(a, b, c);
+    const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    ApplyInPlane(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    ApplyInPlane(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return btScalar(double(delta) * (1. / double(c.m_jacDiagABInv)));
+}
+
 /// Bullet's solver, sweeping its contact rows alternately forward and backward. In a fixed
 /// order the first contact of every pair always acts first and a stack leans to that side;
 /// Bullet's own remedy shuffles every row on every pass, which costs a quarter of a crash step.
@@ -248,6 +306,19 @@ struct PairFilter : btOverlapFilterCallback {
 /// converge better so (a rag doll's joints open twice as far when they alternate).
 class PlaneSolver : public btSequentialImpulseConstraintSolver {
   protected:
+    // Bullet picks its row solvers again in every set-up.
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                          btPersistentManifold** manifolds, int numManifolds,
+                                          btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info,
+                                          btIDebugDraw* debug) override {
+        btScalar r = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debug);
+        setConstraintRowSolverGeneric(&PlaneRowGeneric);
+        setConstraintRowSolverLowerLimit(&PlaneRowLowerLimit);
+        return r;
+    }
+
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds,
                                   btTypedConstraint** constraints, int numConstraints,
