@@ -253,14 +253,17 @@ inline void ApplyInPlane(btSolverBody& body, const btVector3& normal, const btVe
     body.m_deltaAngularVelocity[2] += angular[2] * (impulse * body.m_angularFactor[2]);
 }
 
-/// The velocity change a row asks for, before clamping (Bullet's reference rows, step by step).
+/// The velocity change a row asks for, before clamping (Bullet's reference rows, step by step,
+/// less the products with the components that stay zero).
 inline btScalar RowDelta(const btSolverBody& a, const btSolverBody& b,
                          const btSolverConstraint& c) {
     btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-    const btScalar va = c.m_contactNormal1.dot(a.m_deltaLinearVelocity) +
-                        c.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
-    const btScalar vb = c.m_contactNormal2.dot(b.m_deltaLinearVelocity) +
-                        c.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+    const btVector3& la = a.m_deltaLinearVelocity;
+    const btVector3& lb = b.m_deltaLinearVelocity;
+    const btScalar va = (c.m_contactNormal1[0] * la[0] + c.m_contactNormal1[1] * la[1]) +
+                        c.m_relpos1CrossNormal[2] * a.m_deltaAngularVelocity[2];
+    const btScalar vb = (c.m_contactNormal2[0] * lb[0] + c.m_contactNormal2[1] * lb[1]) +
+                        c.m_relpos2CrossNormal[2] * b.m_deltaAngularVelocity[2];
     delta -= va * c.m_jacDiagABInv;
     delta -= vb * c.m_jacDiagABInv;
     return delta;
