@@ -18,7 +18,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <BulletCollision/CollisionDispatch/btBox2dBox2dCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBox2dShape.h>
@@ -430,6 +430,198 @@ const ColliderRec* LeafCollider(const btCollisionObjectWrapper* w) {
     return s ? static_cast<const ColliderRec*>(s->getUserPointer()) : nullptr;
 }
 
+// [SECTION] box against box in the plane
+//
+// Bullet's plane-box pair test (Box2D's clipping, ported to 3-D vectors) with the plane's
+// 2-D arithmetic: every z term it computes is zero, so the contacts come out the same, in a
+// third of the work. A frame is the 2 x 2 upper-left of a body's basis and its origin.
+
+struct Frame2 {
+    float a, b, c, d, x, y;  ///< rows (a b) and (c d)
+    explicit Frame2(const btTransform& t) {
+        const btMatrix3x3& m = t.getBasis();
+        a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
+        x = t.getOrigin().x(), y = t.getOrigin().y();
+    }
+    Vec2 Rot(Vec2 v) const { return {v.x * a + v.y * b, v.x * c + v.y * d}; }
+    Vec2 RotT(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    Vec2 Apply(Vec2 v) const { return {(v.x * a + v.y * b) + x, (v.x * c + v.y * d) + y}; }
+};
+
+struct Box2 {
+    Vec2 vertices[4], normals[4];
+    explicit Box2(const btBox2dShape& s) {
+        for (int i = 0; i < 4; ++i) {
+            vertices[i] = {s.getVertices()[i].x(), s.getVertices()[i].y()};
+            normals[i] = {s.getNormals()[i].x(), s.getNormals()[i].y()};
+        }
+    }
+};
+
+float Dot2(Vec2 u, Vec2 v) {
+    return u.x * v.x + u.y * v.y;
+}
+
+float EdgeSeparation2(const Box2& p1, const Frame2& f1, int edge1, const Box2& p2,
+                      const Frame2& f2) {
+    Vec2 normalWorld = f1.Rot(p1.normals[edge1]);
+    Vec2 normal = f2.RotT(normalWorld);
+    int index = 0;
+    float minDot = SIMD_INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        float dot = Dot2(p2.vertices[i], normal);
+        if (dot < minDot) minDot = dot, index = i;
+    }
+    Vec2 v1 = f1.Apply(p1.vertices[edge1]);
+    Vec2 v2 = f2.Apply(p2.vertices[index]);
+    return Dot2(v2 - v1, normalWorld);
+}
+
+float MaxSeparation2(int& edgeOut, const Box2& p1, const Frame2& f1, const Box2& p2,
+                     const Frame2& f2) {
+    Vec2 dLocal = f1.RotT({f2.x - f1.x, f2.y - f1.y});  // centroids are the origins
+    int edge = 0;
+    float maxDot = -SIMD_INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        float dot = Dot2(p1.normals[i], dLocal);
+        if (dot > maxDot) maxDot = dot, edge = i;
+    }
+    float s = EdgeSeparation2(p1, f1, edge, p2, f2);
+    if (s > 0.0f) return s;
+    int prevEdge = edge - 1 >= 0 ? edge - 1 : 3;
+    float sPrev = EdgeSeparation2(p1, f1, prevEdge, p2, f2);
+    if (sPrev > 0.0f) return sPrev;
+    int nextEdge = edge + 1 < 4 ? edge + 1 : 0;
+    float sNext = EdgeSeparation2(p1, f1, nextEdge, p2, f2);
+    if (sNext > 0.0f) return sNext;
+    int bestEdge, increment;
+    float best;
+    if (sPrev > s && sPrev > sNext) {
+        increment = -1, bestEdge = prevEdge, best = sPrev;
+    } else if (sNext > s) {
+        increment = 1, bestEdge = nextEdge, best = sNext;
+    } else {
+        edgeOut = edge;
+        return s;
+    }
+    for (;;) {
+        edge = increment == -1 ? (bestEdge - 1 >= 0 ? bestEdge - 1 : 3)
+                               : (bestEdge + 1 < 4 ? bestEdge + 1 : 0);
+        s = EdgeSeparation2(p1, f1, edge, p2, f2);
+        if (s > 0.0f) return s;
+        if (!(s > best)) break;
+        bestEdge = edge, best = s;
+    }
+    edgeOut = bestEdge;
+    return best;
+}
+
+/// Keeps the part of segment `in` behind the line normal · p = offset.
+int Clip2(Vec2 out[2], const Vec2 in[2], Vec2 normal, float offset) {
+    int n = 0;
+    float d0 = Dot2(normal, in[0]) - offset;
+    float d1 = Dot2(normal, in[1]) - offset;
+    if (d0 <= 0.0f) out[n++] = in[0];
+    if (d1 <= 0.0f) out[n++] = in[1];
+    if (d0 * d1 < 0.0f) {
+        float t = d0 / (d0 - d1);
+        out[n++] = {in[0].x + t * (in[1].x - in[0].x), in[0].y + t * (in[1].y - in[0].y)};
+    }
+    return n;
+}
+
+void CollideBoxes2(btManifoldResult* result, const btBox2dShape& shapeA, const btTransform& xfA,
+                   const btBox2dShape& shapeB, const btTransform& xfB) {
+    Box2 boxA(shapeA), boxB(shapeB);
+    Frame2 fA(xfA), fB(xfB);
+    int edgeA = 0, edgeB = 0;
+    float sepA = MaxSeparation2(edgeA, boxA, fA, boxB, fB);
+    if (sepA > 0.0f) return;
+    float sepB = MaxSeparation2(edgeB, boxB, fB, boxA, fA);
+    if (sepB > 0.0f) return;
+    bool flip = sepB > 0.98f * sepA + 0.001f;
+    const Box2& p1 = flip ? boxB : boxA;
+    const Box2& p2 = flip ? boxA : boxB;
+    const Frame2& f1 = flip ? fB : fA;
+    const Frame2& f2 = flip ? fA : fB;
+    int edge1 = flip ? edgeB : edgeA;
+
+    // The incident edge: the one of p2 facing the reference edge most.
+    Vec2 normal1 = f2.RotT(f1.Rot(p1.normals[edge1]));
+    int index = 0;
+    float minDot = BT_LARGE_FLOAT;
+    for (int i = 0; i < 4; ++i) {
+        float dot = Dot2(normal1, p2.normals[i]);
+        if (dot < minDot) minDot = dot, index = i;
+    }
+    Vec2 incident[2] = {f2.Apply(p2.vertices[index]), f2.Apply(p2.vertices[(index + 1) % 4])};
+
+    Vec2 v11 = p1.vertices[edge1], v12 = p1.vertices[(edge1 + 1) % 4];
+    Vec2 side = f1.Rot(v12 - v11);
+    float inv = 1.0f / std::sqrt(side.x * side.x + side.y * side.y);
+    side = {side.x * inv, side.y * inv};
+    Vec2 front{side.y, -side.x};
+    v11 = f1.Apply(v11);
+    v12 = f1.Apply(v12);
+    float frontOffset = Dot2(front, v11);
+    float sideOffset1 = -Dot2(side, v11);
+    float sideOffset2 = Dot2(side, v12);
+    Vec2 clip1[2]{}, clip2[2]{};
+    if (Clip2(clip1, incident, {-side.x, -side.y}, sideOffset1) < 2) return;
+    if (Clip2(clip2, clip1, side, sideOffset2) < 2) return;
+    // Bullet's normal on B, z sign included: the negated manifold normal.
+    btVector3 normal =
+        flip ? btVector3(front.x, front.y, 0.0f) : btVector3(-front.x, -front.y, -0.0f);
+    for (const Vec2& p : clip2) {
+        float separation = Dot2(front, p) - frontOffset;
+        if (separation <= 0.0f) result->addContactPoint(normal, {p.x, p.y, 0.0f}, separation);
+    }
+}
+
+/// Bullet's plane-box pair algorithm with the test above.
+class PlaneBoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
+  public:
+    PlaneBoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                         const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
+        : btActivatingCollisionAlgorithm(ci, w0, w1) {
+        if (m_dispatcher->needsCollision(w0->getCollisionObject(), w1->getCollisionObject()))
+            manifold_ =
+                m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+    }
+    ~PlaneBoxBoxAlgorithm() override {
+        if (manifold_) m_dispatcher->releaseManifold(manifold_);
+    }
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        if (!manifold_) return;
+        result->setPersistentManifold(manifold_);
+        CollideBoxes2(result, *static_cast<const btBox2dShape*>(w0->getCollisionShape()),
+                      w0->getWorldTransform(),
+                      *static_cast<const btBox2dShape*>(w1->getCollisionShape()),
+                      w1->getWorldTransform());
+        result->refreshContactPoints();
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& out) override {
+        if (manifold_) out.push_back(manifold_);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(
+            btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+            const btCollisionObjectWrapper* w1) override {
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PlaneBoxBoxAlgorithm));
+            return new (mem) PlaneBoxBoxAlgorithm(ci, w0, w1);
+        }
+    };
+
+  private:
+    btPersistentManifold* manifold_ = nullptr;
+};
+
 /// Every new contact point: the two colliders average their friction and bounciness, and the
 /// point rubs along the plane. Left to itself Bullet picks one friction direction from an
 /// arbitrary tangent basis when contacts are slow, which can be z: a resting stack then has no
@@ -626,7 +818,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     PlaneSolver solver;
-    btBox2dBox2dCollisionAlgorithm::CreateFunc boxBox2d;
+    PlaneBoxBoxAlgorithm::CreateFunc boxBox2d;
     PairFilter filter;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
