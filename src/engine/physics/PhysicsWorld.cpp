@@ -1828,6 +1828,10 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::Prime() {
     Impl& im = *impl_;
+    if (im.inStep) {
+        log::Error("PhysicsWorld::Prime was called from a physics callback; ignored");
+        return;
+    }
     im.Flush();
     // A new world's first passes build every broadphase pair and contact cache, and on its
     // second pass the broadphase moves every proxy that has not moved into its tree of still

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsTestKit.h"
 
 namespace physics_test {
@@ -149,6 +150,24 @@ TEST_F(PhysicsTest, ContactsAreTrackedOnlyWhileSomeoneListens) {
     Steps(1);
     EXPECT_EQ(late->Count("enter"), 1);
     EXPECT_EQ(late->Count("stay"), 0);
+}
+
+TEST_F(PhysicsTest, PrimingFromACallbackIsRefusedAndTheStepGoesOn) {
+    Ground();
+    Node* box = Box("box", {0, 0.52f}, {1, 1}, 2);
+    Body(box)->SetVelocity({1, 0, 0});  // slides: stays awake
+    auto* ear = box->AddComponent<Listener>();
+    std::vector<std::string> errors;
+    log::SetSink([&](bool isError, std::string_view line) {
+        if (isError) errors.emplace_back(line);
+    });
+    ear->onEnter = [&](const Collision&) { world.Prime(); };
+    Steps(20);
+    log::SetSink({});
+    ASSERT_EQ(ear->Count("enter"), 1);
+    EXPECT_GE(ear->Count("stay"), 5);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Prime was called from a physics callback"), std::string::npos);
 }
 
 TEST_F(PhysicsTest, TriggersReportEnterEachStepInsideAndExitButPushNothing) {
