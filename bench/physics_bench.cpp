@@ -2,6 +2,8 @@
 // 30 loose boxes, 20 static colliders), alone and with 100 or 1,000 boxes asleep on the ground.
 // The benchmark times single steps itself and reports mean, median, 90th and 99th percentile and
 // worst step in microseconds, and the worst of the first steps of a freshly loaded world.
+// AwakeBodies/Step: the cost per awake body as their number grows (small piles of boxes settling
+// on a long ground), with and without a component that listens to their contacts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -240,5 +243,78 @@ BENCHMARK(BM_CrashSceneStep)
     ->Args({1000, 0})
     ->UseManualTime()
     ->MinTime(3.0);
+
+// [SECTION] awake bodies
+
+/// Listens to every contact of its box (what a game component that counts hits pays for).
+struct HitCounter : Component {
+    int64_t hits = 0;
+    void OnCollisionEnter(const Collision&) override { ++hits; }
+    void OnCollisionStay(const Collision& c) override { hits += c.contactCount; }
+};
+
+/// `count` boxes in piles of ten (two columns, five high) 3 units apart, just above a long
+/// ground: every pile is its own island with the same contacts, so the work per body should
+/// not depend on how many piles there are.
+void BuildPiles(Engine& e, int count, bool listen) {
+    int piles = (count + 9) / 10;
+    StaticBox(e, {1.5f * float(piles), -0.5f}, {3.0f * float(piles) + 10, 1});
+    for (int i = 0; i < count; ++i) {
+        int pile = i / 10, k = i % 10;
+        Vec2 p{3.0f * float(pile) + 0.52f * float(k % 2), 0.26f + 0.52f * float(k / 2)};
+        Rigidbody* rb = DynamicBox(e, p, {0.5f, 0.5f}, 5);
+        if (listen) rb->node()->AddComponent<HitCounter>();
+    }
+}
+
+/// Steps 10..69 after loading (every pile settling, nothing asleep yet), rebuilt after each
+/// run. Arguments: the boxes, and whether a component on each listens to its contacts.
+void BM_AwakeBodies(benchmark::State& state) {
+    log::SetQuiet(true);
+    const int count = int(state.range(0));
+    const bool listen = state.range(1) != 0;
+    constexpr int kWarm = 10, kMeasured = 60;
+    Samples samples;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<PhysicsWorld> world;
+    int step = kMeasured;
+    double awake = 0;
+    for (auto _ : state) {
+        if (step == kMeasured) {
+            state.PauseTiming();
+            world.reset();
+            engine.reset();
+            engine = std::make_unique<Engine>();
+            world = std::make_unique<PhysicsWorld>(1);
+            BuildPiles(*engine, count, listen);
+            world->Prime();
+            for (int i = 0; i < kWarm; ++i) world->Step(kDt);
+            step = 0;
+            state.ResumeTiming();
+        }
+        double us = TimeStep(*world);
+        state.SetIterationTime(us * 1e-6);
+        samples.us.push_back(us);
+        awake += world->GetStats().awakeBodies;
+        ++step;
+    }
+    samples.Report(state);
+    double meanAwake = awake / double(samples.us.size());
+    state.counters["awake"] = meanAwake;
+    state.counters["us_per_body"] = state.counters["p50_us"] / meanAwake;
+    state.counters["worst_us_per_body"] = state.counters["max_us"] / meanAwake;
+}
+
+BENCHMARK(BM_AwakeBodies)
+    ->Name("AwakeBodies/Step")
+    ->ArgNames({"bodies", "listen"})
+    ->Args({100, 0})
+    ->Args({300, 0})
+    ->Args({1000, 0})
+    ->Args({3000, 0})
+    ->Args({100, 1})
+    ->Args({3000, 1})
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 }  // namespace

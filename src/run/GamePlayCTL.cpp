@@ -8,6 +8,7 @@
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Grid.h"
 #include "engine/ui/Label.h"
@@ -183,6 +184,9 @@ void GamePlayCTL::ResetGame(bool reset) {
         for (auto& place : _PropHolder)
             if (place) place->Reset(false);
         MapCurrent->MapReset();
+        // The map's loose bodies get their broadphase pairs and contacts now, while loading,
+        // instead of in the first step of play.
+        if (auto* physics = eng::PhysicsWorld::Current()) physics->Prime();
     }
     _IsComplete = false;
 }

@@ -18,13 +18,14 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <BulletCollision/CollisionDispatch/btBox2dBox2dCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBox2dShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -145,6 +146,8 @@ struct ColliderRec {
     bool trigger = false;
     bool inWorld = false;
     bool attached = false;  ///< has a shape and a place (body child or own object)
+    uint8_t listen = 0;     ///< Hook bits its receivers override, as read at step listenStep
+    int64_t listenStep = -1;
 };
 
 struct JointRec;
@@ -238,6 +241,67 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+/// A body's share of a row's impulse, as btSolverBody::internalApplyImpulse computes it, for
+/// plane bodies only: their linear z and angular x and y factors are 0, so Bullet's own update
+/// of those components adds exactly nothing and is left out.
+inline void ApplyInPlane(btSolverBody& body, const btVector3& normal, const btVector3& angular,
+                         btScalar impulse) {
+    if (!body.m_originalBody) return;
+    btVector3& v = body.m_deltaLinearVelocity;
+    v[0] += normal[0] * body.m_invMass[0] * impulse * body.m_linearFactor[0];
+    v[1] += normal[1] * body.m_invMass[1] * impulse * body.m_linearFactor[1];
+    body.m_deltaAngularVelocity[2] += angular[2] * (impulse * body.m_angularFactor[2]);
+}
+
+/// The velocity change a row asks for, before clamping (Bullet's reference rows, step by step,
+/// less the products with the components that stay zero).
+inline btScalar RowDelta(const btSolverBody& a, const btSolverBody& b,
+                         const btSolverConstraint& c) {
+    btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+    const btVector3& la = a.m_deltaLinearVelocity;
+    const btVector3& lb = b.m_deltaLinearVelocity;
+    const btScalar va = (c.m_contactNormal1[0] * la[0] + c.m_contactNormal1[1] * la[1]) +
+                        c.m_relpos1CrossNormal[2] * a.m_deltaAngularVelocity[2];
+    const btScalar vb = (c.m_contactNormal2[0] * lb[0] + c.m_contactNormal2[1] * lb[1]) +
+                        c.m_relpos2CrossNormal[2] * b.m_deltaAngularVelocity[2];
+    delta -= va * c.m_jacDiagABInv;
+    delta -= vb * c.m_jacDiagABInv;
+    return delta;
+}
+
+// The row solvers this Bullet build has are the scalar reference ones, three quarters of whose
+// body updates work on components the plane keeps at zero; these give the same results.
+btScalar PlaneRowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar delta = RowDelta(a, b, c);
+    const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else if (sum > c.m_upperLimit) {
+        delta = c.m_upperLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_upperLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    ApplyInPlane(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    ApplyInPlane(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return btScalar(double(delta) * (1. / double(c.m_jacDiagABInv)));
+}
+
+btScalar PlaneRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+    btScalar delta = RowDelta(a, b, c);
+    const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
+    if (sum < c.m_lowerLimit) {
+        delta = c.m_lowerLimit - c.m_appliedImpulse;
+        c.m_appliedImpulse = c.m_lowerLimit;
+    } else {
+        c.m_appliedImpulse = sum;
+    }
+    ApplyInPlane(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+    ApplyInPlane(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+    return btScalar(double(delta) * (1. / double(c.m_jacDiagABInv)));
+}
+
 /// Bullet's solver, sweeping its contact rows alternately forward and backward. In a fixed
 /// order the first contact of every pair always acts first and a stack leans to that side;
 /// Bullet's own remedy shuffles every row on every pass, which costs a quarter of a crash step.
@@ -245,6 +309,19 @@ struct PairFilter : btOverlapFilterCallback {
 /// converge better so (a rag doll's joints open twice as far when they alternate).
 class PlaneSolver : public btSequentialImpulseConstraintSolver {
   protected:
+    // Bullet picks its row solvers again in every set-up.
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                          btPersistentManifold** manifolds, int numManifolds,
+                                          btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info,
+                                          btIDebugDraw* debug) override {
+        btScalar r = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debug);
+        setConstraintRowSolverGeneric(&PlaneRowGeneric);
+        setConstraintRowSolverLowerLimit(&PlaneRowLowerLimit);
+        return r;
+    }
+
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds,
                                   btTypedConstraint** constraints, int numConstraints,
@@ -264,10 +341,286 @@ class PlaneSolver : public btSequentialImpulseConstraintSolver {
     }
 };
 
+// Contact hooks a component may override, as bits.
+enum Hook : uint8_t {
+    kHookEnter = 1,
+    kHookStay = 2,
+    kHookExit = 4,
+    kHookTriggerEnter = 8,
+    kHookTriggerStay = 16,
+    kHookTriggerExit = 32,
+    kHooksCollision = kHookEnter | kHookStay | kHookExit,
+    kHooksTrigger = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit,
+};
+
+#if defined(__GNUC__) && !defined(_WIN32)
+// Which contact hooks a component's class overrides, read from its virtual table as the Itanium
+// C++ ABI lays it out (GCC and Clang on Linux and Android). A pair whose receivers keep the base
+// hooks cannot be heard, so it is not tracked at all.
+template <typename Pmf>
+ptrdiff_t VirtualSlot(Pmf pmf) {
+    struct {
+        uintptr_t ptr;
+        ptrdiff_t adj;
+    } rep;
+    static_assert(sizeof(pmf) == sizeof(rep));
+    std::memcpy(&rep, &pmf, sizeof rep);
+#if defined(__arm__) || defined(__aarch64__)
+    return rep.adj & 1 ? ptrdiff_t(rep.ptr) / ptrdiff_t(sizeof(void*)) : -1;
+#else
+    return rep.ptr & 1 ? ptrdiff_t(rep.ptr - 1) / ptrdiff_t(sizeof(void*)) : -1;
+#endif
+}
+
+struct HookTable {
+    ptrdiff_t slots[6];
+    void* base[6];
+    bool known = true;
+    HookTable() {
+        slots[0] = VirtualSlot(&Component::OnCollisionEnter);
+        slots[1] = VirtualSlot(&Component::OnCollisionStay);
+        slots[2] = VirtualSlot(&Component::OnCollisionExit);
+        slots[3] = VirtualSlot(&Component::OnTriggerEnter);
+        slots[4] = VirtualSlot(&Component::OnTriggerStay);
+        slots[5] = VirtualSlot(&Component::OnTriggerExit);
+        struct Plain : Component {};
+        Plain plain;
+        for (int i = 0; i < 6; ++i) {
+            known = known && slots[i] >= 0;
+            base[i] = known ? Vtable(&plain)[slots[i]] : nullptr;
+        }
+    }
+    static void* const* Vtable(const Component* c) {
+        void* const* vt;
+        std::memcpy(&vt, static_cast<const void*>(c), sizeof vt);
+        return vt;
+    }
+    uint8_t Of(const Component* c) const {
+        if (!known) return 0xff;
+        void* const* vt = Vtable(c);
+        uint8_t bits = 0;
+        for (int i = 0; i < 6; ++i)
+            if (vt[slots[i]] != base[i]) bits |= uint8_t(1u << i);
+        return bits;
+    }
+};
+
+uint8_t HooksOf(const Component* c) {
+    static const HookTable table;
+    return table.Of(c);
+}
+#else
+uint8_t HooksOf(const Component*) {
+    return 0xff;  // no way to tell: every component listens
+}
+#endif
+
+/// The hooks any component of `n` overrides (disabled ones too: they may be enabled mid-contact).
+uint8_t HooksOnNode(const Node* n) {
+    uint8_t bits = 0;
+    for (size_t i = 0, count = n->ComponentCount(); i < count; ++i) {
+        const Component* c = n->ComponentAt(i);
+        if (c->IsAlive()) bits |= HooksOf(c);
+    }
+    return bits;
+}
+
 const ColliderRec* LeafCollider(const btCollisionObjectWrapper* w) {
     const btCollisionShape* s = w->getCollisionShape();
     return s ? static_cast<const ColliderRec*>(s->getUserPointer()) : nullptr;
 }
+
+// [SECTION] box against box in the plane
+//
+// Bullet's plane-box pair test (Box2D's clipping, ported to 3-D vectors) with the plane's
+// 2-D arithmetic: every z term it computes is zero, so the contacts come out the same, in a
+// third of the work. A frame is the 2 x 2 upper-left of a body's basis and its origin.
+
+struct Frame2 {
+    float a, b, c, d, x, y;  ///< rows (a b) and (c d)
+    explicit Frame2(const btTransform& t) {
+        const btMatrix3x3& m = t.getBasis();
+        a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
+        x = t.getOrigin().x(), y = t.getOrigin().y();
+    }
+    Vec2 Rot(Vec2 v) const { return {v.x * a + v.y * b, v.x * c + v.y * d}; }
+    Vec2 RotT(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    Vec2 Apply(Vec2 v) const { return {(v.x * a + v.y * b) + x, (v.x * c + v.y * d) + y}; }
+};
+
+struct Box2 {
+    Vec2 vertices[4], normals[4];
+    explicit Box2(const btBox2dShape& s) {
+        for (int i = 0; i < 4; ++i) {
+            vertices[i] = {s.getVertices()[i].x(), s.getVertices()[i].y()};
+            normals[i] = {s.getNormals()[i].x(), s.getNormals()[i].y()};
+        }
+    }
+};
+
+float Dot2(Vec2 u, Vec2 v) {
+    return u.x * v.x + u.y * v.y;
+}
+
+float EdgeSeparation2(const Box2& p1, const Frame2& f1, int edge1, const Box2& p2,
+                      const Frame2& f2) {
+    Vec2 normalWorld = f1.Rot(p1.normals[edge1]);
+    Vec2 normal = f2.RotT(normalWorld);
+    int index = 0;
+    float minDot = SIMD_INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        float dot = Dot2(p2.vertices[i], normal);
+        if (dot < minDot) minDot = dot, index = i;
+    }
+    Vec2 v1 = f1.Apply(p1.vertices[edge1]);
+    Vec2 v2 = f2.Apply(p2.vertices[index]);
+    return Dot2(v2 - v1, normalWorld);
+}
+
+float MaxSeparation2(int& edgeOut, const Box2& p1, const Frame2& f1, const Box2& p2,
+                     const Frame2& f2) {
+    Vec2 dLocal = f1.RotT({f2.x - f1.x, f2.y - f1.y});  // centroids are the origins
+    int edge = 0;
+    float maxDot = -SIMD_INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        float dot = Dot2(p1.normals[i], dLocal);
+        if (dot > maxDot) maxDot = dot, edge = i;
+    }
+    float s = EdgeSeparation2(p1, f1, edge, p2, f2);
+    if (s > 0.0f) return s;
+    int prevEdge = edge - 1 >= 0 ? edge - 1 : 3;
+    float sPrev = EdgeSeparation2(p1, f1, prevEdge, p2, f2);
+    if (sPrev > 0.0f) return sPrev;
+    int nextEdge = edge + 1 < 4 ? edge + 1 : 0;
+    float sNext = EdgeSeparation2(p1, f1, nextEdge, p2, f2);
+    if (sNext > 0.0f) return sNext;
+    int bestEdge, increment;
+    float best;
+    if (sPrev > s && sPrev > sNext) {
+        increment = -1, bestEdge = prevEdge, best = sPrev;
+    } else if (sNext > s) {
+        increment = 1, bestEdge = nextEdge, best = sNext;
+    } else {
+        edgeOut = edge;
+        return s;
+    }
+    for (;;) {
+        edge = increment == -1 ? (bestEdge - 1 >= 0 ? bestEdge - 1 : 3)
+                               : (bestEdge + 1 < 4 ? bestEdge + 1 : 0);
+        s = EdgeSeparation2(p1, f1, edge, p2, f2);
+        if (s > 0.0f) return s;
+        if (!(s > best)) break;
+        bestEdge = edge, best = s;
+    }
+    edgeOut = bestEdge;
+    return best;
+}
+
+/// Keeps the part of segment `in` behind the line normal · p = offset.
+int Clip2(Vec2 out[2], const Vec2 in[2], Vec2 normal, float offset) {
+    int n = 0;
+    float d0 = Dot2(normal, in[0]) - offset;
+    float d1 = Dot2(normal, in[1]) - offset;
+    if (d0 <= 0.0f) out[n++] = in[0];
+    if (d1 <= 0.0f) out[n++] = in[1];
+    if (d0 * d1 < 0.0f) {
+        float t = d0 / (d0 - d1);
+        out[n++] = {in[0].x + t * (in[1].x - in[0].x), in[0].y + t * (in[1].y - in[0].y)};
+    }
+    return n;
+}
+
+void CollideBoxes2(btManifoldResult* result, const btBox2dShape& shapeA, const btTransform& xfA,
+                   const btBox2dShape& shapeB, const btTransform& xfB) {
+    Box2 boxA(shapeA), boxB(shapeB);
+    Frame2 fA(xfA), fB(xfB);
+    int edgeA = 0, edgeB = 0;
+    float sepA = MaxSeparation2(edgeA, boxA, fA, boxB, fB);
+    if (sepA > 0.0f) return;
+    float sepB = MaxSeparation2(edgeB, boxB, fB, boxA, fA);
+    if (sepB > 0.0f) return;
+    bool flip = sepB > 0.98f * sepA + 0.001f;
+    const Box2& p1 = flip ? boxB : boxA;
+    const Box2& p2 = flip ? boxA : boxB;
+    const Frame2& f1 = flip ? fB : fA;
+    const Frame2& f2 = flip ? fA : fB;
+    int edge1 = flip ? edgeB : edgeA;
+
+    // The incident edge: the one of p2 facing the reference edge most.
+    Vec2 normal1 = f2.RotT(f1.Rot(p1.normals[edge1]));
+    int index = 0;
+    float minDot = BT_LARGE_FLOAT;
+    for (int i = 0; i < 4; ++i) {
+        float dot = Dot2(normal1, p2.normals[i]);
+        if (dot < minDot) minDot = dot, index = i;
+    }
+    Vec2 incident[2] = {f2.Apply(p2.vertices[index]), f2.Apply(p2.vertices[(index + 1) % 4])};
+
+    Vec2 v11 = p1.vertices[edge1], v12 = p1.vertices[(edge1 + 1) % 4];
+    Vec2 side = f1.Rot(v12 - v11);
+    float inv = 1.0f / std::sqrt(side.x * side.x + side.y * side.y);
+    side = {side.x * inv, side.y * inv};
+    Vec2 front{side.y, -side.x};
+    v11 = f1.Apply(v11);
+    v12 = f1.Apply(v12);
+    float frontOffset = Dot2(front, v11);
+    float sideOffset1 = -Dot2(side, v11);
+    float sideOffset2 = Dot2(side, v12);
+    Vec2 clip1[2]{}, clip2[2]{};
+    if (Clip2(clip1, incident, {-side.x, -side.y}, sideOffset1) < 2) return;
+    if (Clip2(clip2, clip1, side, sideOffset2) < 2) return;
+    // Bullet's normal on B, z sign included: the negated manifold normal.
+    btVector3 normal =
+        flip ? btVector3(front.x, front.y, 0.0f) : btVector3(-front.x, -front.y, -0.0f);
+    for (const Vec2& p : clip2) {
+        float separation = Dot2(front, p) - frontOffset;
+        if (separation <= 0.0f) result->addContactPoint(normal, {p.x, p.y, 0.0f}, separation);
+    }
+}
+
+/// Bullet's plane-box pair algorithm with the test above.
+class PlaneBoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
+  public:
+    PlaneBoxBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                         const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1)
+        : btActivatingCollisionAlgorithm(ci, w0, w1) {
+        if (m_dispatcher->needsCollision(w0->getCollisionObject(), w1->getCollisionObject()))
+            manifold_ =
+                m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+    }
+    ~PlaneBoxBoxAlgorithm() override {
+        if (manifold_) m_dispatcher->releaseManifold(manifold_);
+    }
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo&, btManifoldResult* result) override {
+        if (!manifold_) return;
+        result->setPersistentManifold(manifold_);
+        CollideBoxes2(result, *static_cast<const btBox2dShape*>(w0->getCollisionShape()),
+                      w0->getWorldTransform(),
+                      *static_cast<const btBox2dShape*>(w1->getCollisionShape()),
+                      w1->getWorldTransform());
+        result->refreshContactPoints();
+    }
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& out) override {
+        if (manifold_) out.push_back(manifold_);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(
+            btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+            const btCollisionObjectWrapper* w1) override {
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(PlaneBoxBoxAlgorithm));
+            return new (mem) PlaneBoxBoxAlgorithm(ci, w0, w1);
+        }
+    };
+
+  private:
+    btPersistentManifold* manifold_ = nullptr;
+};
 
 /// Every new contact point: the two colliders average their friction and bounciness, and the
 /// point rubs along the plane. Left to itself Bullet picks one friction direction from an
@@ -465,7 +818,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     PlaneSolver solver;
-    btBox2dBox2dCollisionAlgorithm::CreateFunc boxBox2d;
+    PlaneBoxBoxAlgorithm::CreateFunc boxBox2d;
     PairFilter filter;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
@@ -568,8 +921,10 @@ struct PhysicsWorld::Impl {
     void WriteNode(BodyRec& b);
     void CollectBreaks();
     void CollectContacts();
+    uint8_t Listening(ColliderRec& c);
+    /// Tracks a touching pair that someone listens to; `stay` when someone hears it staying.
     void RecordPair(ColliderRec* c0, ColliderRec* c1, const btPersistentManifold& m,
-                    const int* points, int count);
+                    const int* points, int count, bool stay);
     void Dispatch();
 };
 
@@ -798,7 +1153,8 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     }
     s.colliders = int(impl_->colliders.size());
     s.joints = int(impl_->joints.size());
-    s.contactPairs = int(impl_->pairs.size());
+    for (int i = 0, n = impl_->dispatcher.getNumManifolds(); i < n; ++i)
+        s.contactPairs += impl_->dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0;
     s.steps = impl_->steps;
     return s;
 }
@@ -1472,6 +1828,10 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::Prime() {
     Impl& im = *impl_;
+    if (im.inStep) {
+        log::Error("PhysicsWorld::Prime was called from a physics callback; ignored");
+        return;
+    }
     im.Flush();
     // A new world's first passes build every broadphase pair and contact cache, and on its
     // second pass the broadphase moves every proxy that has not moved into its tree of still
@@ -1743,7 +2103,13 @@ void PhysicsWorld::Impl::CollectContacts() {
                 group[gn++] = idx[k];
                 if (k != g) cols[k][0] = nullptr;
             }
-            RecordPair(cols[g][0], cols[g][1], *m, group, gn);
+            ColliderRec* c0 = cols[g][0];
+            ColliderRec* c1 = cols[g][1];
+            bool trigger = c0->trigger || c1->trigger;
+            uint8_t hooks =
+                (Listening(*c0) | Listening(*c1)) & (trigger ? kHooksTrigger : kHooksCollision);
+            if (!hooks) continue;  // nobody can hear this pair: it is not tracked
+            RecordPair(c0, c1, *m, group, gn, hooks & (kHookStay | kHookTriggerStay));
         }
     }
     // Pairs not seen this step have parted, unless both sides slept through it.
@@ -1773,8 +2139,17 @@ void PhysicsWorld::Impl::CollectContacts() {
     }
 }
 
+uint8_t PhysicsWorld::Impl::Listening(ColliderRec& c) {
+    if (c.listenStep == steps) return c.listen;
+    uint8_t bits = HooksOnNode(c.node);
+    if (c.body && c.body->node != c.node) bits |= HooksOnNode(c.body->node);
+    c.listen = bits;
+    c.listenStep = steps;
+    return bits;
+}
+
 void PhysicsWorld::Impl::RecordPair(ColliderRec* c0, ColliderRec* c1, const btPersistentManifold& m,
-                                    const int* points, int count) {
+                                    const int* points, int count, bool stay) {
     bool swap = c1->id < c0->id;
     ColliderRec* a = swap ? c1 : c0;
     ColliderRec* b = swap ? c0 : c1;
@@ -1787,6 +2162,7 @@ void PhysicsWorld::Impl::RecordPair(ColliderRec* c0, ColliderRec* c1, const btPe
         PairState& ps = pairs[it->second];
         if (ps.lastSeen == steps) return;
         ps.lastSeen = steps;
+        if (!stay) return;
         type = Event::Stay;
     }
     Event& e = events.emplace_back();

@@ -92,6 +92,7 @@ class PhysicsWorld {
     bool DebugDrawEnabled() const { return debugDraw_; }
     const PhysicsDebugDraw& DebugDraw() const { return debug_; }
     struct Stats {
+        /// contactPairs: pairs of bodies or static colliders touching after the last step.
         int bodies = 0, awakeBodies = 0, colliders = 0, joints = 0, contactPairs = 0;
         int64_t steps = 0;
     };

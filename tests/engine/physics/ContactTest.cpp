@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsTestKit.h"
 
 namespace physics_test {
@@ -93,6 +94,80 @@ TEST_F(PhysicsTest, ContactsBeginOncePersistEachStepAndEndOnce) {
     EXPECT_EQ(groundEar->Count("exit"), 1);
     EXPECT_EQ(ear->First("exit")->collision.contactCount, 0);
     EXPECT_EQ(ear->Count("enter"), 1);
+}
+
+namespace {
+
+/// Hears only beginnings and ends (as a ground check does), through a class between it and
+/// Component, with another base first: its hooks must still be found.
+struct Tally {
+    virtual ~Tally() = default;
+    int enters = 0, exits = 0;
+};
+struct EdgeEar : Component {
+    Tally* tally = nullptr;
+    void OnCollisionEnter(const Collision&) override { ++tally->enters; }
+    void OnCollisionExit(const Collision&) override { ++tally->exits; }
+};
+struct MixedEar : Tally, EdgeEar {
+    MixedEar() { tally = this; }
+};
+/// Overrides nothing a contact calls.
+struct Deaf : Component {
+    void OnJointBreak(float) override {}
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, ContactsAreTrackedOnlyWhileSomeoneListens) {
+    Ground();
+    Node* box = Box("box", {0, 0.5f}, {1, 1}, 2);
+    box->AddComponent<Deaf>();
+    Body(box)->SetVelocity({1, 0, 0});  // slides: stays awake
+    Steps(5);
+    // A listener joining a contact nobody heard so far hears it begin at the next step, and
+    // once: one that hears no stays is not sent any.
+    auto* ear = box->AddComponent<MixedEar>();
+    Steps(1);
+    EXPECT_EQ(ear->enters, 1);
+    Steps(10);
+    EXPECT_EQ(ear->enters, 1);
+    EXPECT_EQ(ear->exits, 0);
+    // A full listener added now hears stays from its first step on.
+    auto* full = box->AddComponent<Listener>();
+    Steps(3);
+    EXPECT_EQ(full->Count("enter"), 0);
+    EXPECT_EQ(full->Count("stay"), 3);
+    Body(box)->SetVelocity({0, 6, 0});
+    Steps(20);
+    EXPECT_EQ(ear->exits, 1);
+    EXPECT_EQ(full->Count("exit"), 1);
+    // Listeners gone: the pair is dropped; it begins again for a listener that comes back.
+    engine.Destroy(ear);
+    engine.Destroy(full);
+    Steps(60);
+    auto* late = box->AddComponent<Listener>();
+    Steps(1);
+    EXPECT_EQ(late->Count("enter"), 1);
+    EXPECT_EQ(late->Count("stay"), 0);
+}
+
+TEST_F(PhysicsTest, PrimingFromACallbackIsRefusedAndTheStepGoesOn) {
+    Ground();
+    Node* box = Box("box", {0, 0.52f}, {1, 1}, 2);
+    Body(box)->SetVelocity({1, 0, 0});  // slides: stays awake
+    auto* ear = box->AddComponent<Listener>();
+    std::vector<std::string> errors;
+    log::SetSink([&](bool isError, std::string_view line) {
+        if (isError) errors.emplace_back(line);
+    });
+    ear->onEnter = [&](const Collision&) { world.Prime(); };
+    Steps(20);
+    log::SetSink({});
+    ASSERT_EQ(ear->Count("enter"), 1);
+    EXPECT_GE(ear->Count("stay"), 5);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Prime was called from a physics callback"), std::string::npos);
 }
 
 TEST_F(PhysicsTest, TriggersReportEnterEachStepInsideAndExitButPushNothing) {
