@@ -51,12 +51,20 @@ class Component : public Object {
     virtual void OnDestroy() {}
 
     // [SECTION] physics callbacks, after each physics step
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
-    virtual void OnTriggerEnter(Collider*) {}
-    virtual void OnTriggerStay(Collider*) {}
-    virtual void OnTriggerExit(Collider*) {}
+    // As with the frame hooks, the base versions mark themselves unheard the first time they
+    // run, so the physics world stops following pairs nobody listens to. An override must not
+    // call these base versions.
+    virtual void OnCollisionEnter(const Collision&) { unheard_ |= kHearEnter; }
+    virtual void OnCollisionStay(const Collision&) { unheard_ |= kHearStay; }
+    virtual void OnCollisionExit(const Collision&) { unheard_ |= kHearExit; }
+    virtual void OnTriggerEnter(Collider*) { unheard_ |= kHearTriggerEnter; }
+    virtual void OnTriggerStay(Collider*) { unheard_ |= kHearTriggerStay; }
+    virtual void OnTriggerExit(Collider*) { unheard_ |= kHearTriggerExit; }
+    static constexpr uint8_t kHearEnter = 1, kHearStay = 2, kHearExit = 4, kHearTriggerEnter = 8,
+                             kHearTriggerStay = 16, kHearTriggerExit = 32;
+    /// The contact and trigger hooks (kHear* bits) this component may listen to: every hook
+    /// whose base version has not yet run counts as overridden.
+    uint8_t ContactHooks() const { return uint8_t(~unheard_ & 0x3f); }
     /// A joint on this node broke; `force` is the measured force in newtons.
     virtual void OnJointBreak(float /*force*/) {}
 
@@ -83,6 +91,7 @@ class Component : public Object {
     bool started_ = false;
     bool startQueued_ = false;
     uint8_t skipHooks_ = 0;
+    uint8_t unheard_ = 0;  ///< kHear* bits of contact hooks known not to be overridden
     int updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
 };
 

@@ -25,7 +25,6 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -341,86 +340,26 @@ class PlaneSolver : public btSequentialImpulseConstraintSolver {
     }
 };
 
-// Contact hooks a component may override, as bits.
+// Contact hooks a component may listen to, as the component's kHear* bits.
 enum Hook : uint8_t {
-    kHookEnter = 1,
-    kHookStay = 2,
-    kHookExit = 4,
-    kHookTriggerEnter = 8,
-    kHookTriggerStay = 16,
-    kHookTriggerExit = 32,
+    kHookEnter = Component::kHearEnter,
+    kHookStay = Component::kHearStay,
+    kHookExit = Component::kHearExit,
+    kHookTriggerEnter = Component::kHearTriggerEnter,
+    kHookTriggerStay = Component::kHearTriggerStay,
+    kHookTriggerExit = Component::kHearTriggerExit,
     kHooksCollision = kHookEnter | kHookStay | kHookExit,
     kHooksTrigger = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit,
 };
 
-#if defined(__GNUC__) && !defined(_WIN32)
-// Which contact hooks a component's class overrides, read from its virtual table as the Itanium
-// C++ ABI lays it out (GCC and Clang on Linux and Android). A pair whose receivers keep the base
-// hooks cannot be heard, so it is not tracked at all.
-template <typename Pmf>
-ptrdiff_t VirtualSlot(Pmf pmf) {
-    struct {
-        uintptr_t ptr;
-        ptrdiff_t adj;
-    } rep;
-    static_assert(sizeof(pmf) == sizeof(rep));
-    std::memcpy(&rep, &pmf, sizeof rep);
-#if defined(__arm__) || defined(__aarch64__)
-    return rep.adj & 1 ? ptrdiff_t(rep.ptr) / ptrdiff_t(sizeof(void*)) : -1;
-#else
-    return rep.ptr & 1 ? ptrdiff_t(rep.ptr - 1) / ptrdiff_t(sizeof(void*)) : -1;
-#endif
-}
-
-struct HookTable {
-    ptrdiff_t slots[6];
-    void* base[6];
-    bool known = true;
-    HookTable() {
-        slots[0] = VirtualSlot(&Component::OnCollisionEnter);
-        slots[1] = VirtualSlot(&Component::OnCollisionStay);
-        slots[2] = VirtualSlot(&Component::OnCollisionExit);
-        slots[3] = VirtualSlot(&Component::OnTriggerEnter);
-        slots[4] = VirtualSlot(&Component::OnTriggerStay);
-        slots[5] = VirtualSlot(&Component::OnTriggerExit);
-        struct Plain : Component {};
-        Plain plain;
-        for (int i = 0; i < 6; ++i) {
-            known = known && slots[i] >= 0;
-            base[i] = known ? Vtable(&plain)[slots[i]] : nullptr;
-        }
-    }
-    static void* const* Vtable(const Component* c) {
-        void* const* vt;
-        std::memcpy(&vt, static_cast<const void*>(c), sizeof vt);
-        return vt;
-    }
-    uint8_t Of(const Component* c) const {
-        if (!known) return 0xff;
-        void* const* vt = Vtable(c);
-        uint8_t bits = 0;
-        for (int i = 0; i < 6; ++i)
-            if (vt[slots[i]] != base[i]) bits |= uint8_t(1u << i);
-        return bits;
-    }
-};
-
-uint8_t HooksOf(const Component* c) {
-    static const HookTable table;
-    return table.Of(c);
-}
-#else
-uint8_t HooksOf(const Component*) {
-    return 0xff;  // no way to tell: every component listens
-}
-#endif
-
-/// The hooks any component of `n` overrides (disabled ones too: they may be enabled mid-contact).
+/// The hooks any component of `n` may listen to (disabled ones too: they may be enabled
+/// mid-contact). A hook counts until its base version has run once, so a pair is followed
+/// until its receivers have shown they do not hear it.
 uint8_t HooksOnNode(const Node* n) {
     uint8_t bits = 0;
     for (size_t i = 0, count = n->ComponentCount(); i < count; ++i) {
         const Component* c = n->ComponentAt(i);
-        if (c->IsAlive()) bits |= HooksOf(c);
+        if (c->IsAlive()) bits |= c->ContactHooks();
     }
     return bits;
 }

@@ -125,13 +125,11 @@ TEST_F(PhysicsTest, ContactsAreTrackedOnlyWhileSomeoneListens) {
     box->AddComponent<Deaf>();
     Body(box)->SetVelocity({1, 0, 0});  // slides: stays awake
     Steps(5);
-    // A listener joining a contact nobody heard so far hears it begin at the next step, and
-    // once: one that hears no stays is not sent any.
+    // The deaf component has not yet shown it ignores the end of a contact, so the pair is
+    // still followed: a listener joining it now hears no begin (the contact began before it).
     auto* ear = box->AddComponent<MixedEar>();
-    Steps(1);
-    EXPECT_EQ(ear->enters, 1);
-    Steps(10);
-    EXPECT_EQ(ear->enters, 1);
+    Steps(11);
+    EXPECT_EQ(ear->enters, 0);
     EXPECT_EQ(ear->exits, 0);
     // A full listener added now hears stays from its first step on.
     auto* full = box->AddComponent<Listener>();
@@ -142,7 +140,8 @@ TEST_F(PhysicsTest, ContactsAreTrackedOnlyWhileSomeoneListens) {
     Steps(20);
     EXPECT_EQ(ear->exits, 1);
     EXPECT_EQ(full->Count("exit"), 1);
-    // Listeners gone: the pair is dropped; it begins again for a listener that comes back.
+    // Listeners gone, and the deaf component has now ignored every hook: the pair is dropped,
+    // so it begins again for a listener that comes back.
     engine.Destroy(ear);
     engine.Destroy(full);
     Steps(60);
