@@ -53,6 +53,7 @@ int Windowed(const CommandLine& o) {
     }
     eng::WindowOptions wo;
     wo.fullscreen = o.fullscreen;
+    wo.frameLog = o.frameLog;
     return eng::RunWindow(rt.engine(), wo);
 }
 

@@ -144,6 +144,9 @@ ParseOutcome ParseCommandLine(const std::vector<std::string>& args, CommandLine&
         } else if (a == "--profile") {
             if (!value("a folder")) return ParseOutcome::Error;
             o.profile = v;
+        } else if (a == "--frame-log") {
+            if (!value("a file name")) return ParseOutcome::Error;
+            o.frameLog = v;
         } else if (a == "--report") {
             if (!value("a file name")) return ParseOutcome::Error;
             o.report = v;

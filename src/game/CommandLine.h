@@ -16,6 +16,7 @@ struct CommandLine {
     uint64_t seed = 1;
     bool seedGiven = false;
     std::string screenshot, screen, profile;
+    std::string frameLog;  ///< --frame-log: per-frame times of the window (benchmarks)
     bool screenshotGiven = false;
     int width = 1280, height = 720, frames = 30;
 

@@ -3,8 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/DebugOverlay.h"
@@ -40,6 +45,21 @@ std::string GlRendererName() {
 bool IsCpuGl(const std::string& name) {
     for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
         if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+// Without a DRM render node or an NVIDIA device any OpenGL is a CPU driver: skip probing it,
+// which alone maps about 60 MB of driver and compiler and costs a GL context.
+bool MayHaveGpu() {
+#if !defined(__linux__) || defined(__ANDROID__)
+    return true;
+#endif
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists("/dev/nvidia0", ec)) return true;
+    if (!fs::is_directory("/dev/dri", ec)) return false;
+    for (const auto& e : fs::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
     return false;
 }
 
@@ -120,7 +140,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     }
     SDL_SetWindowMinimumSize(w->window_, 480, 270);
     w->fullscreen_ = options.fullscreen;
-    if (!options.forceSoftware) {
+    if (!options.forceSoftware && (options.allowSoftwareGl || MayHaveGpu())) {
         Uint32 rf = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, rf);
         if (!w->sdlRenderer_)
@@ -131,6 +151,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
             SDL_DestroyRenderer(w->sdlRenderer_);
             w->sdlRenderer_ = nullptr;
         }
+    }
+    if (!w->sdlRenderer_) {
+        // Drawing in software: present the window surface straight through X11/Wayland shared
+        // memory. SDL's default pushes it through a GL texture, which on a CPU driver costs more
+        // than drawing the frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!w->CreateBackend()) return nullptr;
     SDL_AddEventWatch(BackgroundWatch, nullptr);
@@ -307,27 +333,49 @@ void Window::RenderFrame(Node* root) {
 void Window::Pace() {
     double wait = pacer_.Wait(Seconds());
     if (wait <= 0) return;
-    double until = Seconds() + wait;
-    // SDL_Delay sleeps at least as long as asked, often a millisecond more: sleep short, then
-    // spin the rest.
-    if (wait > 0.002) SDL_Delay(Uint32((wait - 0.0015) * 1000.0));
-    while (Seconds() < until) {
-    }
+    // A spin would hold the 60 % of a core a frame does not need; nanosleep wakes within a
+    // tenth of a millisecond here, well inside the frame.
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
+
+namespace {
+
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+}  // namespace
 
 int RunWindow(Engine& engine, const WindowOptions& options) {
     std::unique_ptr<Window> window = Window::Open(options);
     if (!window) return 1;
     window->Install(engine);
-    double last = Seconds();
-    while (window->PumpEvents()) {
+    FILE* frameLog = nullptr;
+    if (!options.frameLog.empty() && !(frameLog = std::fopen(options.frameLog.c_str(), "w")))
+        log::Error(Str("window: cannot write the frame log ", options.frameLog));
+    double last = Seconds(), cpu = CpuMs();
+    for (int frame = 0; window->PumpEvents(); ++frame) {
+        if (options.beforeFrame && !options.beforeFrame(frame)) break;
         double start = Seconds();
         double dt = start - last;
         last = start;
         engine.StepFrame(dt);
-        debug::ReportFrameTime((Seconds() - start) * 1000.0, dt * 1000.0);
+        double work = (Seconds() - start) * 1000.0;
+        debug::ReportFrameTime(work, dt * 1000.0);
+        if (frameLog) {
+            double now =
+                std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+            double c = CpuMs();
+            std::fprintf(frameLog, "%.6f %.3f %.3f\n", now, work, c - cpu);
+            std::fflush(frameLog);
+            cpu = c;
+        }
         window->Pace();
     }
+    if (frameLog) std::fclose(frameLog);
     engine.SetRender({});
     return 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,12 @@ struct WindowOptions {
     /// Keep an OpenGL renderer that runs on the CPU (llvmpipe, as under Xvfb). By default such
     /// a renderer is dropped for our rasteriser, which is several times faster there.
     bool allowSoftwareGl = false;
+    /// When set, RunWindow appends one line per frame: the steady clock in seconds when the
+    /// frame was presented, the frame's work in ms (update, draw, present) and the process's CPU
+    /// time in ms since the previous line (all threads, pacing included).
+    std::string frameLog;
+    /// Called before each frame with its number (from 0); false ends the loop (benchmarks).
+    std::function<bool(int)> beforeFrame;
 };
 
 /// Holds a steady frame rate when vsync does not: each frame has a deadline one period after
