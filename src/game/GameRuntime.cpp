@@ -1,5 +1,7 @@
 #include "game/GameRuntime.h"
 
+#include <cstdlib>
+
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Log.h"
 #include "engine/data/MemoryPrefsStore.h"
@@ -12,6 +14,7 @@
 #include "engine/platform/PrefPath.h"
 #include "engine/render/DebugOverlay.h"
 #include "engine/render/Input.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/ui/InputRouter.h"
 #include "engine/ui/UiModule.h"
 #include "game/ShellScreens.h"
@@ -91,6 +94,12 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
     pauseHook_ = eng::input::AppPause().Subscribe([this](bool paused) {
         if (paused && profile_) profile_->Flush();
     });
+    // Rasterised sprites are kept in the cache folder; throw-away profiles keep none.
+    eng::sprites::SetCacheDir(
+        !options.cacheDir.empty() ? options.cacheDir
+        : options.memoryProfile
+            ? ""
+            : eng::platform::CachePath(options.profileDir.empty() ? "" : profileDir_ + "cache"));
     eng::log::Info(eng::Str("Wreckdoll ", WRECKDOLL_VERSION, ", profile ",
                             profileDir_.empty() ? "in memory" : profileDir_));
 

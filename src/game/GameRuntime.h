@@ -21,6 +21,8 @@ struct RuntimeOptions {
     uint64_t seed = 1;
     /// Write the log beside the profile.
     bool logFile = true;
+    /// Folder of rasterised sprites; empty: the cache folder (none for a memory profile).
+    std::string cacheDir;
 };
 
 class GameRuntime {

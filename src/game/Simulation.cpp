@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/ui/Button.h"
 #include "game/GameRuntime.h"
 #include "hazards/Map.h"
@@ -74,6 +75,7 @@ bool OpenMap(int mapId, const std::string& levelName) {
         menu->ShowGamePlay();
         run->_CreMap(map, false);
     });
+    eng::sprites::ScreenOpened();  // the map's art, preloaded before its first frame
     return true;
 }
 

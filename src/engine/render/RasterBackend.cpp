@@ -211,46 +211,27 @@ void RasterBackend::SetClip(const RectI* clip) {
 }
 
 bool RasterBackend::Upload(SDL_Surface* s, uint32_t slot) {
-    if (slot >= textures_.size()) textures_.resize(slot + 1);
     SDL_Surface* src = s;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         src = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
         if (!src) return false;
     }
-    Tex& t = textures_[slot];
-    t.w = src->w;
-    t.h = src->h;
-    t.pixels.resize(size_t(t.w) * size_t(t.h));
-    bool opaque = true, mask = true;
-    t.rowFirst.assign(size_t(t.h), 0);
-    t.rowLast.assign(size_t(t.h), 0);
-    for (int y = 0; y < t.h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(src->pixels) + y * src->pitch);
-        std::memcpy(&t.pixels[size_t(y) * size_t(t.w)], row, size_t(t.w) * 4);
-        int first = t.w, last = 0;
-        for (int x = 0; x < t.w; ++x) {
-            uint32_t a = row[x] >> 24;
-            opaque = opaque && a == 255;
-            mask = mask && (a == 0 || (row[x] & 0xFFFFFFu) == 0xFFFFFFu);
-            if (a) {
-                first = std::min(first, x);
-                last = x + 1;
-            }
-        }
-        if (last > 0) {
-            t.rowFirst[size_t(y)] = uint16_t(first);
-            t.rowLast[size_t(y)] = uint16_t(last);
-        }
-    }
-    t.opaque = opaque;
-    t.mask = mask;
+    SpriteImageRef t = ImageFromSurface(*src);
     if (src != s) SDL_FreeSurface(src);
+    return UploadImage(t, slot);
+}
+
+bool RasterBackend::UploadImage(const SpriteImageRef& image, uint32_t slot) {
+    if (!image || image->argb.size() != size_t(image->w) * size_t(image->h) ||
+        image->rowFirst.size() != size_t(image->h))
+        return false;
+    if (slot >= textures_.size()) textures_.resize(slot + 1);
+    textures_[slot] = image;
     return true;
 }
 
 void RasterBackend::Release(uint32_t slot) {
-    if (slot < textures_.size()) textures_[slot] = Tex{};
+    if (slot < textures_.size()) textures_[slot].reset();
 }
 
 void RasterBackend::DrawTriangles(TextureId texture, const Vertex* v, int vertexCount,
@@ -260,8 +241,8 @@ void RasterBackend::DrawTriangles(TextureId texture, const Vertex* v, int vertex
     const Tex* tex = nullptr;
     if (texture) {
         if (!IsValid(texture) || texture.index >= textures_.size()) return;
-        tex = &textures_[texture.index];
-        if (tex->pixels.empty()) return;
+        tex = textures_[texture.index].get();
+        if (!tex || tex->argb.empty()) return;
         MarkUsed(texture);
     }
     ++stats_.drawCalls;
@@ -389,7 +370,7 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
         float xc = float(x0) + 0.5f - v0.x, ycc = yc - v0.y;
         int32_t u = int32_t((u0 + dudx * xc + dudy * ycc) * 65536.0f);
         int32_t v = int32_t((vv0 + dvdx * xc + dvdy * ycc) * 65536.0f);
-        const uint32_t* tp = tex->pixels.data();
+        const uint32_t* tp = tex->argb.data();
         bool upright = dv == 0 && du > 0;
         if (upright) {
             // An unrotated row of the picture: skip its clear margins (round sprites' corners,

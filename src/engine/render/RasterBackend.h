@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SpriteCache.h"
 
 namespace eng {
 
@@ -29,17 +30,11 @@ class RasterBackend final : public RenderBackend {
 
   protected:
     bool Upload(SDL_Surface* surface, uint32_t slot) override;
+    bool UploadImage(const SpriteImageRef& image, uint32_t slot) override;
     void Release(uint32_t slot) override;
 
   private:
-    struct Tex {
-        std::vector<uint32_t> pixels;  ///< ARGB, straight alpha
-        int w = 0, h = 0;
-        bool opaque = false;  ///< every texel has alpha 255
-        bool mask = false;    ///< every texel is white: only alpha varies (text, discs)
-        /// Per texel row, the columns [first, last) holding any alpha (empty rows: 0, 0).
-        std::vector<uint16_t> rowFirst, rowLast;
-    };
+    using Tex = SpriteImage;
     /// A convex polygon of 3 or 4 corners with one affine texture mapping.
     void Polygon(const Vertex* const* corners, int n, const Tex* tex);
 
@@ -49,7 +44,7 @@ class RasterBackend final : public RenderBackend {
     int w_ = 0, h_ = 0;
     RectI clip_;
     bool locked_ = false;
-    std::vector<Tex> textures_;
+    std::vector<SpriteImageRef> textures_;  ///< shared with the sprite cache, never copied
 };
 
 }  // namespace eng

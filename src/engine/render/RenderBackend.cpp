@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/render/Text.h"
 
 namespace eng {
@@ -41,28 +44,55 @@ int RenderBackend::SpriteBucket(int longSide) {
     return std::min(4096, int(std::ceil(std::exp2(steps / 8.0f))));
 }
 
-TextureId RenderBackend::Adopt(SDL_Surface* surface, bool keep) {
-    uint32_t index;
+uint32_t RenderBackend::FreeSlot() {
     if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
+        uint32_t index = freeSlots_.back();
         freeSlots_.pop_back();
-    } else {
-        index = uint32_t(slots_.size());
-        slots_.push_back({});
+        return index;
     }
+    slots_.push_back({});
+    return uint32_t(slots_.size() - 1);
+}
+
+TextureId RenderBackend::Occupy(uint32_t index, int w, int h, bool keep) {
     Slot& s = slots_[index];
+    s.gen++;
+    s.live = true;
+    s.keep = keep;
+    s.w = w;
+    s.h = h;
+    s.lastUsed = frame_;
+    ++stats_.textures;
+    return {index, s.gen};
+}
+
+TextureId RenderBackend::Adopt(SDL_Surface* surface, bool keep) {
+    uint32_t index = FreeSlot();
     if (surface && !Upload(surface, index)) {
         freeSlots_.push_back(index);
         return {};
     }
-    s.gen++;
-    s.live = true;
-    s.keep = keep;
-    s.w = surface ? surface->w : 0;
-    s.h = surface ? surface->h : 0;
-    s.lastUsed = frame_;
-    ++stats_.textures;
-    return {index, s.gen};
+    return Occupy(index, surface ? surface->w : 0, surface ? surface->h : 0, keep);
+}
+
+bool RenderBackend::UploadImage(const SpriteImageRef& image, uint32_t slot) {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->argb.data()), image->w,
+                                           image->h, 32, image->w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = Upload(s, slot);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+TextureId RenderBackend::AdoptImage(const SpriteImageRef& image) {
+    if (!image) return {};
+    uint32_t index = FreeSlot();
+    if (!UploadImage(image, index)) {
+        freeSlots_.push_back(index);
+        return {};
+    }
+    return Occupy(index, image->w, image->h, false);
 }
 
 bool RenderBackend::IsValid(TextureId id) const {
@@ -90,20 +120,51 @@ TextureId RenderBackend::SpriteTexture(const Sprite& sprite, int longSide) {
     bool wide = n.x >= n.y;
     int w = wide ? bucket : std::max(1, int(std::lround(bucket * n.x / std::max(1.0f, n.y))));
     int h = wide ? std::max(1, int(std::lround(bucket * n.y / std::max(1.0f, n.x)))) : bucket;
+    if (recording_) {
+        if (DrawsPixels() && (!recordLimit_ || bucket <= recordLimit_))
+            sprites::Request(sprite, w, h);
+        return {};
+    }
     TextureId id;
     if (!DrawsPixels()) {
         id = Adopt(nullptr, false);
         slots_[id.index].w = w;
         slots_[id.index].h = h;
     } else {
-        SDL_Surface* s = text::RasteriseSprite(sprite, w, h);
-        if (!s) return {};
-        id = Adopt(s, false);
-        SDL_FreeSurface(s);
+        // With a worker pool a frame never waits for pixels: it draws the nearest size already
+        // made (or nothing, for a sprite seen for the first time) until the workers have them.
+        bool wait = sprites::Workers() == 0;
+        sprites::Request(sprite, w, h);
+        SpriteImageRef img = sprites::Take(sprite, w, h, wait);
+        if (!img) {
+            if (wait) return {};
+            ++stats_.spriteMisses;
+            return NearestSprite(sprite, bucket);
+        }
+        id = AdoptImage(img);
+        if (!id) return {};
         ++stats_.spriteRasters;
     }
     sprites_[key] = id;
     return id;
+}
+
+TextureId RenderBackend::NearestSprite(const Sprite& sprite, int bucket) {
+    auto it = sprites_.lower_bound({&sprite, bucket});
+    TextureId best;
+    int bestGap = 1 << 30;
+    auto consider = [&](std::map<std::pair<const Sprite*, int>, TextureId>::iterator at) {
+        if (at == sprites_.end() || at->first.first != &sprite || !IsValid(at->second)) return;
+        int gap = std::abs(at->first.second - bucket);
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = at->second;
+        }
+    };
+    consider(it);
+    if (it != sprites_.begin()) consider(std::prev(it));
+    if (best) MarkUsed(best);
+    return best;
 }
 
 TextureId RenderBackend::DiscTexture(int pixels) {
@@ -122,6 +183,7 @@ TextureId RenderBackend::DiscTexture(int pixels) {
 }
 
 TextTexture RenderBackend::Text(const TextRequest& r) {
+    if (recording_) return {};
     auto key = std::make_tuple(std::string(r.text), r.font, r.pixelSize, r.wrapPixels, int(r.align),
                                r.outlinePixels);
     if (auto it = texts_.find(key); it != texts_.end() && IsValid(it->second.fill) &&

@@ -14,6 +14,7 @@
 
 #include "engine/render/Assets.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/SpriteCache.h"
 
 struct SDL_Surface;  // only the backends' .cpp files see SDL
 
@@ -44,6 +45,7 @@ struct RenderStats {
     int triangles = 0;
     int textRenders = 0;    ///< text textures made this frame (cache misses)
     int spriteRasters = 0;  ///< sprite textures made this frame
+    int spriteMisses = 0;   ///< sprites drawn at a near size while workers make theirs
     int textures = 0;       ///< live textures
 };
 
@@ -67,7 +69,8 @@ class RenderBackend {
 
     /// The sprite rasterised at about `longSide` pixels on its longer side. Sizes are bucketed
     /// (steps of about 9 %) so that a scale animation reuses a few textures; none when the
-    /// sprite cannot be rasterised.
+    /// sprite cannot be rasterised. The pixels come from the sprite cache; with its worker pool
+    /// running, a size not ready yet gives the nearest size this backend has (or none).
     TextureId SpriteTexture(const Sprite& sprite, int longSide);
     /// A soft white disc for particles without a sprite, made for about `pixels` across (a few
     /// sizes, so small particles stay round).
@@ -77,6 +80,14 @@ class RenderBackend {
     bool IsValid(TextureId id) const;
     /// Pixel size of a live texture (0, 0 when none).
     void TextureSize(TextureId id, int& w, int& h) const;
+
+    /// While recording, sprite and text requests only queue their pixels (the renderer's
+    /// preload pass) and nothing is drawn.
+    void SetRecording(bool on) { recording_ = on; }
+    /// While recording, sprites asked for larger than this (pixels, longer side; 0: any) are
+    /// skipped.
+    void SetRecordingLimit(int pixels) { recordLimit_ = pixels; }
+    bool Recording() const { return recording_; }
 
     const RenderStats& Stats() const { return stats_; }
     int64_t Frame() const { return frame_; }
@@ -90,6 +101,8 @@ class RenderBackend {
     /// Makes a backend texture from a surface (ARGB8888, straight alpha); the caller frees the
     /// surface. Returns false on failure.
     virtual bool Upload(SDL_Surface* surface, uint32_t slot) = 0;
+    /// The same for a finished sprite image; by default through a surface over its pixels.
+    virtual bool UploadImage(const SpriteImageRef& image, uint32_t slot);
     virtual void Release(uint32_t slot) = 0;
     /// Called by DrawTriangles implementations to keep a texture alive.
     void MarkUsed(TextureId id) {
@@ -109,6 +122,10 @@ class RenderBackend {
         bool keep = false;  ///< never evicted (the disc)
     };
     TextureId Adopt(SDL_Surface* surface, bool keep);
+    TextureId AdoptImage(const SpriteImageRef& image);
+    uint32_t FreeSlot();
+    TextureId Occupy(uint32_t index, int w, int h, bool keep);
+    TextureId NearestSprite(const Sprite& sprite, int bucket);
     void Evict();
 
     std::vector<Slot> slots_{1};
@@ -117,6 +134,8 @@ class RenderBackend {
     std::map<std::tuple<std::string, const Font*, int, int, int, int>, TextTexture> texts_;
     TextureId discs_[5];
     int64_t frame_ = 0;
+    bool recording_ = false;
+    int recordLimit_ = 0;
     uint32_t serial_ = NextSerial();
     static uint32_t NextSerial();
 };

@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/DebugOverlay.h"
+#include "engine/render/SpriteCache.h"
 
 namespace eng {
 
@@ -31,8 +32,8 @@ void SetSize(int w, int h) {
 namespace {
 
 void Walk(Node* n, const Affine3& parent, int parentLayer, const Color& parentTint, int parentClip,
-          SceneDraws& out, uint32_t& order) {
-    if (!n->IsAlive() || !n->ActiveInHierarchy()) return;
+          SceneDraws& out, uint32_t& order, bool all) {
+    if (!n->IsAlive() || (!all && !n->ActiveInHierarchy())) return;
     Affine3 m = parent * Affine3::TRS(n->LocalPosition(), n->LocalRotation(), n->LocalScale());
     int layer = n->Layer() ? n->Layer() : parentLayer;
     Color tint = parentTint;
@@ -41,7 +42,7 @@ void Walk(Node* n, const Affine3& parent, int parentLayer, const Color& parentTi
     const size_t count = n->ComponentCount();
     for (size_t i = 0; i < count; ++i) {
         Component* c = n->ComponentAt(i);
-        if (!c->IsAlive() || !c->Enabled()) continue;
+        if (!c->IsAlive() || (!all && !c->Enabled())) continue;
         auto* part = dynamic_cast<RenderPart*>(c);
         if (!part) continue;
         if (part->PartKind() == RenderPart::Kind::Graphic) {
@@ -77,26 +78,26 @@ void Walk(Node* n, const Affine3& parent, int parentLayer, const Color& parentTi
     if (hasGraphic) {
         for (size_t i = 0; i < count; ++i) {
             Component* c = n->ComponentAt(i);
-            if (!c->IsAlive() || !c->Enabled()) continue;
+            if (!c->IsAlive() || (!all && !c->Enabled())) continue;
             auto* part = dynamic_cast<RenderPart*>(c);
             if (!part || part->PartKind() != RenderPart::Kind::Graphic) continue;
             out.items.push_back({static_cast<Graphic*>(part), m, tint, clip, layer, order++});
         }
     }
     for (size_t i = 0; i < n->ChildCount(); ++i)
-        Walk(n->Child(i), m, layer, tint, clip, out, order);
+        Walk(n->Child(i), m, layer, tint, clip, out, order, all);
 }
 
 }  // namespace
 
-void SceneDraws::Collect(Node* root) {
+void SceneDraws::Collect(Node* root, bool all) {
     items.clear();
     clips.clear();
     if (!root) return;
     uint32_t order = 0;
     Affine3 identity;
     for (size_t i = 0; i < root->ChildCount(); ++i)
-        Walk(root->Child(i), identity, root->Layer(), Color::White(), -1, *this, order);
+        Walk(root->Child(i), identity, root->Layer(), Color::White(), -1, *this, order, all);
 }
 
 // [SECTION] draw context
@@ -118,7 +119,7 @@ void DrawContext::Quad(const DrawItem& item, TextureId tex, Vec2 min, Vec2 max, 
 
 void DrawContext::Triangles(const DrawItem& item, TextureId tex, const Vec2* local, const Vec2* uv,
                             int count, const int* indices, int indexCount, const Color& color) {
-    if (color.a <= 0.0f || count <= 0) return;
+    if (color.a <= 0.0f || count <= 0 || backend.Recording()) return;
     verts_.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
         Vec2 s;
@@ -135,7 +136,27 @@ void Renderer::Install(Engine& engine) {
     engine.SetRender([this, e] { Render(e->Root()); });
 }
 
+void Renderer::Preload(Node* root) {
+    preloaded_ = sprites::PreloadSerial();
+    if (!backend_.DrawsPixels()) return;
+    // Every graphic, shown or not, asks for its sprites at the size it would draw now; the
+    // workers make them while the screen opens.
+    std::swap(draws_, preload_);
+    draws_.Collect(root, true);
+    Camera::CollectInDrawOrder(cameras_);
+    backend_.SetRecording(true);
+    // Hidden graphics are asked at the size they would have now, which for a template kept out
+    // of sight (a coin copied into the interface later) can be far off: a hidden picture
+    // larger than the screen is left to be made when it shows.
+    for (Camera* cam : cameras_) DrawCamera(*cam, cam->View(backend_.Width(), backend_.Height()));
+    backend_.SetRecording(false);
+    std::swap(draws_, preload_);
+    preload_.items.clear();
+    preload_.clips.clear();
+}
+
 void Renderer::Render(Node* root) {
+    if (preloaded_ != sprites::PreloadSerial() && sprites::Workers() > 0) Preload(root);
     backend_.BeginFrame();
     screen::SetSize(backend_.Width(), backend_.Height());
     draws_.Collect(root);
@@ -199,6 +220,10 @@ void Renderer::DrawCamera(const Camera& camera, const CameraView& view) {
                 if (px.h < 0) px.h = 0;
                 backend_.SetClip(&px);
             }
+        }
+        if (backend_.Recording()) {
+            bool shown = it.graphic->Enabled() && it.graphic->node()->ActiveInHierarchy();
+            backend_.SetRecordingLimit(shown ? 0 : std::max(backend_.Width(), backend_.Height()));
         }
         it.graphic->Draw(ctx, it);
         ++itemsDrawn_;

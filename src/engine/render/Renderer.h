@@ -28,8 +28,9 @@ void SetSize(int w, int h);
 struct SceneDraws {
     std::vector<DrawItem> items;
     std::vector<Rect2> clips;  ///< world-space clip rectangles, already intersected
-    /// Rebuilds the lists from the active subtree under `root`.
-    void Collect(Node* root);
+    /// Rebuilds the lists from the active subtree under `root` (`all`: inactive nodes and
+    /// disabled graphics too).
+    void Collect(Node* root, bool all = false);
 };
 
 class Renderer {
@@ -38,6 +39,10 @@ class Renderer {
 
     /// Draws one frame of the scene under `root` and presents it.
     void Render(Node* root);
+    /// Queues the sprites of every graphic under `root`, shown or hidden, at the sizes they
+    /// would draw now (sprites::WaitAll waits for them). Render does it by itself when a screen
+    /// opened since and the sprite workers run.
+    void Preload(Node* root);
     /// Makes this renderer the engine's render hook (it must outlive the engine's frames).
     void Install(Engine& engine);
 
@@ -50,7 +55,8 @@ class Renderer {
     void DrawCamera(const Camera& camera, const CameraView& view);
 
     RenderBackend& backend_;
-    SceneDraws draws_;
+    SceneDraws draws_, preload_;
+    uint64_t preloaded_ = 0;
     std::vector<int> order_;
     std::vector<Camera*> cameras_;
     std::vector<float> keys_;

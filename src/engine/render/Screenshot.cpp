@@ -16,6 +16,7 @@
 #include "engine/render/RasterBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SpriteCache.h"
 
 namespace eng {
 
@@ -95,7 +96,9 @@ Node* LoadScreen(Engine& engine, const std::string& name) {
         log::Error(Str("no screen named ", name, " (assets/Scenes/", name, ".json)"));
         return nullptr;
     }
-    return engine.Instantiate(original, nullptr);
+    Node* screen = engine.Instantiate(original, nullptr);
+    sprites::ScreenOpened();
+    return screen;
 }
 
 bool RenderScreenshot(Engine& engine, const std::string& pngPath, int w, int h, int warmupFrames,

@@ -5,6 +5,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -123,10 +125,9 @@ SDL_Surface* RenderSurface(const TextRequest& r, bool outline) {
     return ToArgb(surf);
 }
 
-SDL_Surface* RasteriseSprite(const Sprite& sprite, int w, int h) {
-    static std::set<std::string> failed;
-    if (failed.count(sprite.File())) return nullptr;
-    SDL_RWops* rw = SDL_RWFromFile(sprite.File().c_str(), "rb");
+SDL_Surface* RasteriseSpriteData(const Sprite& sprite, const std::string& data, int w, int h,
+                                 std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), int(data.size()));
     SDL_Surface* s = nullptr;
     if (rw) {
         // Sprites are our own SVG files or PNGs (assets, downloads cached as PNG). Each is
@@ -137,9 +138,8 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, int w, int h) {
         SDL_RWclose(rw);
     }
     if (!s) {
-        log::Error(Str("sprite ", sprite.Path(), ": cannot rasterise ", sprite.File(), ": ",
-                       IMG_GetError()));
-        failed.insert(sprite.File());
+        error = Str("sprite ", sprite.Path(), ": cannot rasterise ", sprite.File(), ": ",
+                    IMG_GetError());
         return nullptr;
     }
     s = ToArgb(s);
@@ -152,6 +152,22 @@ SDL_Surface* RasteriseSprite(const Sprite& sprite, int w, int h) {
             SDL_FreeSurface(s);
             s = scaled;
         }
+    }
+    if (!s) error = Str("sprite ", sprite.Path(), ": out of memory rasterising ", w, "x", h);
+    return s;
+}
+
+SDL_Surface* RasteriseSprite(const Sprite& sprite, int w, int h) {
+    static std::set<std::string> failed;
+    if (failed.count(sprite.File())) return nullptr;
+    std::ifstream in(sprite.File(), std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    SDL_Surface* s = in || in.eof() ? RasteriseSpriteData(sprite, data, w, h, error) : nullptr;
+    if (!s) {
+        log::Error(error.empty() ? Str("sprite ", sprite.Path(), ": cannot read ", sprite.File())
+                                 : error);
+        failed.insert(sprite.File());
     }
     return s;
 }

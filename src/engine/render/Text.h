@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/render/RenderBackend.h"
@@ -23,6 +24,10 @@ bool HasGlyph(const Font& font, uint32_t codepoint);
 SDL_Surface* RenderSurface(const TextRequest& request, bool outline);
 /// The sprite rasterised to fit w x h (aspect kept), ARGB8888; nullptr on failure (logged once).
 SDL_Surface* RasteriseSprite(const Sprite& sprite, int w, int h);
+/// The same from the file's bytes already in memory; never logs (the reason goes to `error`),
+/// so workers may call it.
+SDL_Surface* RasteriseSpriteData(const Sprite& sprite, const std::string& data, int w, int h,
+                                 std::string& error);
 /// A soft-edged white disc, size x size, ARGB8888.
 SDL_Surface* MakeDisc(int size);
 

@@ -16,6 +16,7 @@
 #include "engine/render/Input.h"
 #include "engine/render/RasterBackend.h"
 #include "engine/render/SdlBackend.h"
+#include "engine/render/SpriteCache.h"
 
 namespace eng {
 
@@ -352,6 +353,15 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     std::unique_ptr<Window> window = Window::Open(options);
     if (!window) return 1;
     window->Install(engine);
+    // The window's frames never wait on rasterising: a pool makes the sprites, and the screen
+    // that is open now has all of its own before the first frame.
+    bool ownPool = sprites::Workers() == 0;
+    if (ownPool) sprites::SetWorkers(sprites::DefaultWorkers());
+    window->GetRenderer().Preload(engine.Root());
+    sprites::WaitAll();
+    sprites::Stats st = sprites::GetStats();
+    log::Info(Str("sprites: ", st.rasterised, " rasterised, ", st.fromDisk, " from the cache, ",
+                  st.bytesHeld / 1024, " KB"));
     FILE* frameLog = nullptr;
     if (!options.frameLog.empty() && !(frameLog = std::fopen(options.frameLog.c_str(), "w")))
         log::Error(Str("window: cannot write the frame log ", options.frameLog));
@@ -373,10 +383,16 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
             std::fflush(frameLog);
             cpu = c;
         }
+        if (frame == 0) sprites::Flush();  // the first screen's pages, written by a worker
         window->Pace();
     }
     if (frameLog) std::fclose(frameLog);
     engine.SetRender({});
+    sprites::Flush();
+    if (ownPool)
+        sprites::SetWorkers(0);
+    else
+        sprites::WaitAll();
     return 0;
 }
 
