@@ -96,8 +96,17 @@ void GamePlayCTL::OnDestroy() {
 
 StickMan* GamePlayCTL::SkinTemplate() const {
     int id = Func::_instance ? int(Func::_instance->StickManCurrent()) : 1;
+    // The template named as the catalogue names the skin first, so only that one is built.
+    std::string name =
+        Func::_instance ? Func::EntryText(Func::_instance->NodeStickShop(id), "NameDoll") : "";
+    auto named = [&](const std::string& path) {
+        return !name.empty() && path.size() > name.size() &&
+               path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0;
+    };
     for (const auto& t : _StickManPrefabs)
-        if (t && t->ID == id) return t.get();
+        if (StickMan* s = named(t.Path()) ? t.Get() : nullptr; s && s->ID == id) return s;
+    for (const auto& t : _StickManPrefabs)
+        if (StickMan* s = t.Get(); s && s->ID == id) return s;
     eng::log::Error(eng::Str("run: no character template for skin ", id));
     return nullptr;
 }

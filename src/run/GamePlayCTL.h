@@ -18,6 +18,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectPool.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "run/ScoreEnum.h"
 
@@ -43,8 +44,9 @@ class GamePlayCTL : public eng::Component {
     static GamePlayCTL* _instance;
 
     // [SECTION] fields, in declaration order
-    /// One character template per skin, each with its catalogue `ID`.
-    std::vector<eng::Ref<StickMan>> _StickManPrefabs;
+    /// One character template per skin, each with its catalogue `ID`; only the skin in use
+    /// is built.
+    std::vector<eng::TemplateRef<StickMan>> _StickManPrefabs;
     /// The character of the current run, or none.
     eng::Ref<StickMan> _StickManCurrent;
     /// One vehicle template per vehicle, each with its `ID` (0, no vehicle, has none).

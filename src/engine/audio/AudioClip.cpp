@@ -17,6 +17,11 @@ std::map<std::string, AudioClipRef>& Cache() {
     return cache;
 }
 
+std::map<std::pair<std::string, std::string>, std::string>& Resolved() {
+    static std::map<std::pair<std::string, std::string>, std::string> resolved;
+    return resolved;
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
     std::string_view x(suffix);
     return s.size() >= x.size() && s.compare(s.size() - x.size(), x.size(), x) == 0;
@@ -35,7 +40,13 @@ std::string ResolveFile(const std::string& resourcePath) {
 }  // namespace
 
 AudioClipRef AudioClip::Find(const std::string& resourcePath) {
-    std::string file = ResolveFile(resourcePath);
+    // Every part of a character names the same few sounds: resolve each path once (by asset
+    // root, so a new root looks again).
+    auto& resolved = Resolved();
+    auto key = std::make_pair(resources::AssetRoot(), resourcePath);
+    auto it = resolved.find(key);
+    if (it == resolved.end()) it = resolved.emplace(key, ResolveFile(resourcePath)).first;
+    const std::string& file = it->second;
     if (file.empty()) return nullptr;
     AudioClipRef& slot = Cache()[file];
     if (!slot) slot = std::make_shared<const AudioClip>(resourcePath, file);
@@ -67,6 +78,7 @@ AudioClipRef AudioClip::FromPcm(std::string name, std::vector<int16_t> samples, 
 
 void AudioClip::ClearCache() {
     Cache().clear();
+    Resolved().clear();
 }
 
 AudioClip::AudioClip(std::string name, std::string file)

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/core/Registry.h"
 
 namespace eng {
@@ -55,4 +57,66 @@ Node* BuildTemplate(const Json& tree, const std::string& fileForMessages);
 void ClearCache();
 
 }  // namespace resources
+
+/// A template named by "@Res/Path" that is built the first time it is asked for, so content
+/// listing many of them (one character per skin) builds only those in use. T is the component
+/// of the template's root (Node for the root itself).
+template <typename T>
+class TemplateRef {
+  public:
+    TemplateRef() = default;
+    explicit TemplateRef(std::string path) : path_(std::move(path)) {}
+
+    const std::string& Path() const { return path_; }
+    bool Built() const { return bool(built_); }
+    /// The template original, built now if it was not; nullptr (logged once) when it fails.
+    T* Get() const {
+        if (built_) return built_.get();
+        if (failed_ || path_.empty()) return nullptr;
+        Node* n = resources::LoadTemplate(path_);
+        T* found = nullptr;
+        if constexpr (std::is_same_v<T, Node>)
+            found = n;
+        else
+            found = n ? n->GetComponent<T>() : nullptr;
+        if (!found) {
+            log::Error(Str("template ", path_,
+                           n ? " lacks the component it is used for" : " could not be built"));
+            failed_ = true;
+        }
+        built_ = found;
+        return found;
+    }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return !path_.empty(); }
+
+  private:
+    std::string path_;
+    mutable Ref<T> built_;
+    mutable bool failed_ = false;
+};
+
+template <typename T>
+struct FieldCodec<TemplateRef<T>> {
+    static bool Read(const Json& j, TemplateRef<T>& out, LoadContext&, std::string& err) {
+        if (j.is_null()) {
+            out = {};
+            return true;
+        }
+        if (!j.is_string() || j.get_ref<const std::string&>().rfind('@', 0) != 0) {
+            err = "expected \"@resource/path\"";
+            return false;
+        }
+        std::string path = j.get<std::string>().substr(1);
+        // Only that it exists is checked now; it is built when first used.
+        if (resources::FindFile(path).empty()) {
+            err = "template not found: " + path;
+            return false;
+        }
+        out = TemplateRef<T>(std::move(path));
+        return true;
+    }
+    static void Copy(const TemplateRef<T>& s, TemplateRef<T>& d, CloneContext&) { d = s; }
+};
+
 }  // namespace eng

@@ -225,6 +225,7 @@ struct Cache {
     std::string assetRoot;
     std::map<std::string, std::shared_ptr<const Json>> json;
     std::map<std::string, Ref<Node>> templates;
+    std::map<std::string, std::string> found;  // resource path -> file
     std::vector<std::string> loading;  // templates being built, to catch self-inclusion
 };
 
@@ -430,9 +431,13 @@ std::string FindFile(const std::string& resourcePath) {
         resourcePath[0] == '/') {
         return {};  // resource paths stay inside the asset folder
     }
+    // Found files are remembered (until ClearCache): templates, clips and their users ask for
+    // the same paths many times. Misses are not, so a file written later is still found.
+    Cache& c = GetCache();
+    if (auto it = c.found.find(resourcePath); it != c.found.end()) return it->second;
     std::string base = AssetRoot() + "/" + resourcePath;
     for (const char* ext : {"", ".json", ".txt"})
-        if (FileExists(base + ext)) return base + ext;
+        if (FileExists(base + ext)) return c.found[resourcePath] = base + ext;
     return {};
 }
 
@@ -563,6 +568,7 @@ void ClearCache() {
     Cache& c = GetCache();
     c.json.clear();
     c.templates.clear();
+    c.found.clear();
 }
 
 }  // namespace resources

@@ -119,7 +119,8 @@ struct Cache {
     bool indexed = false;
     std::map<uint64_t, DiskEntry> index;
     std::vector<Fresh> fresh;
-    std::vector<std::string> messages;  // from workers, logged on the main thread
+    std::map<const Sprite*, uint64_t> hashes;  ///< of each sprite file's content
+    std::vector<std::string> messages;         // from workers, logged on the main thread
     Stats stats;
     uint64_t preloadSerial = 1;
 
@@ -212,6 +213,18 @@ std::shared_ptr<const Page> LoadPage(Cache& c, const std::string& file) {
     return page;
 }
 
+uint64_t ContentHash(const std::string& content) {
+    uint64_t k = 1469598103934665603ull;  // FNV-1a
+    for (unsigned char ch : content) k = (k ^ ch) * 1099511628211ull;
+    return k;
+}
+
+uint64_t SizedKey(uint64_t k, int w, int h) {
+    for (uint64_t v : {uint64_t(uint32_t(w)), uint64_t(uint32_t(h)), kFormat})
+        for (int b = 0; b < 4; ++b) k = (k ^ ((v >> (8 * b)) & 0xFF)) * 1099511628211ull;
+    return k;
+}
+
 std::string ReadWhole(const std::string& file, bool& ok) {
     std::ifstream in(file, std::ios::binary);
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -222,14 +235,35 @@ std::string ReadWhole(const std::string& file, bool& ok) {
 // Makes one sprite image: from an atlas page when the disk cache has it, else by rasterising.
 // Runs on any thread without the lock.
 void Produce(Cache& c, const Key& k, Entry& out) {
-    bool ok = false;
-    std::string data = ReadWhole(k.sprite->File(), ok);
-    if (!ok) {
-        out.state = State::Failed;
-        out.error = Str("sprite ", k.sprite->Path(), ": cannot read ", k.sprite->File());
-        return;
+    // A file is read once per process for its hash, and again only to rasterise it.
+    std::string data;
+    bool haveData = false;
+    auto read = [&] {
+        bool ok = false;
+        data = ReadWhole(k.sprite->File(), ok);
+        if (!ok) {
+            out.state = State::Failed;
+            out.error = Str("sprite ", k.sprite->Path(), ": cannot read ", k.sprite->File());
+        }
+        haveData = ok;
+        return ok;
+    };
+    uint64_t hash = 0;
+    bool known = false;
+    {
+        std::lock_guard<std::mutex> lock(c.m);
+        if (auto it = c.hashes.find(k.sprite); it != c.hashes.end()) {
+            hash = it->second;
+            known = true;
+        }
     }
-    uint64_t key = ContentKey(data, k.w, k.h);
+    if (!known) {
+        if (!read()) return;
+        hash = ContentHash(data);
+        std::lock_guard<std::mutex> lock(c.m);
+        c.hashes[k.sprite] = hash;
+    }
+    uint64_t key = SizedKey(hash, k.w, k.h);
     DiskEntry found;
     bool onDisk = false;
     {
@@ -260,6 +294,7 @@ void Produce(Cache& c, const Key& k, Entry& out) {
             return;
         }
     }
+    if (!haveData && !read()) return;
     std::string error;
     SDL_Surface* s = text::RasteriseSpriteData(*k.sprite, data, k.w, k.h, error);
     if (!s) {
@@ -409,11 +444,7 @@ int WritePages(std::vector<Fresh> items, const std::string& dir, std::vector<std
 }  // namespace
 
 uint64_t ContentKey(const std::string& content, int w, int h) {
-    uint64_t k = 1469598103934665603ull;  // FNV-1a
-    for (unsigned char ch : content) k = (k ^ ch) * 1099511628211ull;
-    for (uint64_t v : {uint64_t(uint32_t(w)), uint64_t(uint32_t(h)), kFormat})
-        for (int b = 0; b < 4; ++b) k = (k ^ ((v >> (8 * b)) & 0xFF)) * 1099511628211ull;
-    return k;
+    return SizedKey(ContentHash(content), w, h);
 }
 
 void SetWorkers(int count) {
@@ -549,6 +580,7 @@ void Clear() {
     c.indexed = false;
     c.index.clear();
     c.fresh.clear();
+    c.hashes.clear();
 }
 
 uint64_t PreloadSerial() {
