@@ -183,7 +183,7 @@ TextureId RenderBackend::DiscTexture(int pixels) {
 }
 
 TextTexture RenderBackend::Text(const TextRequest& r) {
-    if (recording_) return {};
+    if (recording_ && recordLimit_) return {};  // hidden: its text may change before it shows
     auto key = std::make_tuple(std::string(r.text), r.font, r.pixelSize, r.wrapPixels, int(r.align),
                                r.outlinePixels);
     if (auto it = texts_.find(key); it != texts_.end() && IsValid(it->second.fill) &&

@@ -81,11 +81,11 @@ class RenderBackend {
     /// Pixel size of a live texture (0, 0 when none).
     void TextureSize(TextureId id, int& w, int& h) const;
 
-    /// While recording, sprite and text requests only queue their pixels (the renderer's
-    /// preload pass) and nothing is drawn.
+    /// While recording (the renderer's preload pass) sprite requests only queue their pixels,
+    /// texts of shown labels are rendered into the cache, and nothing is drawn.
     void SetRecording(bool on) { recording_ = on; }
-    /// While recording, sprites asked for larger than this (pixels, longer side; 0: any) are
-    /// skipped.
+    /// While recording a hidden graphic: sprites asked for larger than this (pixels, longer
+    /// side) are skipped, and so are texts. 0: a shown graphic.
     void SetRecordingLimit(int pixels) { recordLimit_ = pixels; }
     bool Recording() const { return recording_; }
 
