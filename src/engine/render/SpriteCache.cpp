@@ -65,7 +65,7 @@ namespace fs = std::filesystem;
 constexpr uint64_t kFormat = 1;
 constexpr char kMagic[8] = {'W', 'D', 'S', 'P', 'A', 'G', 'E', '1'};
 constexpr int kPageSide = 1024;
-// A page is read whole; one that claims more than this is damaged, not big.
+// A page that claims more than this is damaged, not big.
 constexpr int64_t kMaxPagePixels = int64_t(8192) * 8192;
 
 struct Key {
@@ -93,6 +93,7 @@ struct PageEntry {
 struct DiskEntry {
     std::string file;
     PageEntry at;
+    uint32_t pageW = 0, entries = 0;  ///< where the pixels start: after the header and entries
 };
 
 struct Page {
@@ -123,9 +124,6 @@ struct Cache {
     std::vector<std::string> messages;         // from workers, logged on the main thread
     Stats stats;
     uint64_t preloadSerial = 1;
-
-    std::mutex pageMutex;  // pages are read whole, once, while a batch is being loaded
-    std::map<std::string, std::shared_ptr<const Page>> pages;
 
     ~Cache() { StopThreads(); }
     void StopThreads() {
@@ -194,23 +192,32 @@ void EnsureIndex(Cache& c) {
             fs::remove(f.path(), sizeEc);
             continue;
         }
-        for (const PageEntry& e : entries) c.index[e.key] = {f.path().string(), e};
+        for (const PageEntry& e : entries)
+            c.index[e.key] = {f.path().string(), e, uint32_t(page.w), uint32_t(entries.size())};
     }
 }
 
-std::shared_ptr<const Page> LoadPage(Cache& c, const std::string& file) {
-    std::lock_guard<std::mutex> lock(c.pageMutex);
-    if (auto it = c.pages.find(file); it != c.pages.end()) return it->second;
-    auto page = std::make_shared<Page>();
-    std::ifstream in(file, std::ios::binary);
-    std::vector<PageEntry> entries;
+// Reads one sprite's rows out of its page: only what is asked for is read, so a start holds no
+// page in memory.
+std::shared_ptr<SpriteImage> ReadEntry(const DiskEntry& d) {
+    std::ifstream in(d.file, std::ios::binary);
     std::error_code ec;
-    uint64_t size = fs::file_size(file, ec);
-    if (ec || !ReadPageHeader(in, size, *page, entries)) return nullptr;
-    page->argb.resize(size_t(page->w) * size_t(page->h));
-    if (!ReadExact(in, page->argb.data(), page->argb.size() * 4)) return nullptr;
-    c.pages[file] = page;
-    return page;
+    uint64_t size = fs::file_size(d.file, ec);
+    uint64_t pixels = 20 + uint64_t(d.entries) * sizeof(PageEntry);
+    uint64_t last = pixels + ((uint64_t(d.at.y) + d.at.h - 1) * d.pageW + d.at.x + d.at.w) * 4;
+    if (!in || ec || last > size) return nullptr;
+    auto img = std::make_shared<SpriteImage>();
+    img->w = int(d.at.w);
+    img->h = int(d.at.h);
+    img->argb.resize(size_t(img->w) * size_t(img->h));
+    for (int y = 0; y < img->h; ++y) {
+        in.seekg(
+            std::streamoff(pixels + ((uint64_t(d.at.y) + uint64_t(y)) * d.pageW + d.at.x) * 4));
+        if (!ReadExact(in, &img->argb[size_t(y) * size_t(img->w)], size_t(img->w) * 4))
+            return nullptr;
+    }
+    img->Analyse();
+    return img;
 }
 
 uint64_t ContentHash(const std::string& content) {
@@ -275,18 +282,8 @@ void Produce(Cache& c, const Key& k, Entry& out) {
         }
     }
     if (onDisk) {
-        if (auto page = LoadPage(c, found.file)) {
-            // The size the rasteriser gave for this request, which may be a pixel off it.
-            auto img = std::make_shared<SpriteImage>();
-            img->w = int(found.at.w);
-            img->h = int(found.at.h);
-            img->argb.resize(size_t(img->w) * size_t(img->h));
-            for (int y = 0; y < img->h; ++y)
-                std::memcpy(
-                    &img->argb[size_t(y) * size_t(img->w)],
-                    &page->argb[size_t(found.at.y + uint32_t(y)) * size_t(page->w) + found.at.x],
-                    size_t(img->w) * 4);
-            img->Analyse();
+        // The entry holds the size the rasteriser gave, which may be a pixel off the request.
+        if (std::shared_ptr<SpriteImage> img = ReadEntry(found)) {
             out.image = std::move(img);
             out.state = State::Ready;
             std::lock_guard<std::mutex> lock(c.m);
@@ -322,10 +319,6 @@ void ProduceHere(Cache& c, const Key& k, std::unique_lock<std::mutex>& lock) {
     Entry& e = c.entries[k];
     e = std::move(result);
     if (e.image) c.stats.bytesHeld += int64_t(e.image->argb.size()) * 4;
-    if (c.queue.empty() && c.running == 0) {
-        std::lock_guard<std::mutex> pl(c.pageMutex);
-        c.pages.clear();  // the batch is done: drop the pages it read
-    }
     c.done.notify_all();
 }
 
@@ -364,7 +357,7 @@ void LogMessages(Cache& c, std::unique_lock<std::mutex>& lock) {
 // Shelf packing of the images into pages of kPageSide (a larger one alone on its own page),
 // written as <hash>.page under a temporary name and renamed, so a reader never sees half a page.
 int WritePages(std::vector<Fresh> items, const std::string& dir, std::vector<std::string>& messages,
-               std::vector<std::pair<std::string, PageEntry>>& written) {
+               std::vector<DiskEntry>& written) {
     std::sort(items.begin(), items.end(), [](const Fresh& a, const Fresh& b) {
         return a.image->h != b.image->h ? a.image->h > b.image->h : a.key < b.key;
     });
@@ -434,7 +427,8 @@ int WritePages(std::vector<Fresh> items, const std::string& dir, std::vector<std
             fs::remove(tmp, ec);
             return pagesOut;
         }
-        for (const PageEntry& e : placed) written.push_back({file.string(), e});
+        for (const PageEntry& e : placed)
+            written.push_back({file.string(), e, uint32_t(usedW), uint32_t(placed.size())});
         ++pagesOut;
         next = i;
     }
@@ -549,12 +543,12 @@ void Flush() {
     if (c.dir.empty() || c.fresh.empty()) return;
     auto job = [&c, items = std::move(c.fresh), dir = c.dir]() mutable {
         std::vector<std::string> messages;
-        std::vector<std::pair<std::string, PageEntry>> written;
+        std::vector<DiskEntry> written;
         int pages = WritePages(std::move(items), dir, messages, written);
         std::lock_guard<std::mutex> lock(c.m);
         c.stats.pagesWritten += pages;
         if (c.dir == dir && c.indexed)
-            for (auto& [file, e] : written) c.index[e.key] = {file, e};
+            for (auto& w : written) c.index[w.at.key] = w;
         for (auto& m : messages) c.messages.push_back(std::move(m));
     };
     c.fresh.clear();

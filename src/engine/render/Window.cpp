@@ -1,6 +1,9 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -355,6 +358,12 @@ int RunWindow(Engine& engine, const WindowOptions& options) {
     window->Install(engine);
     // The window's frames never wait on rasterising: a pool makes the sprites, and the screen
     // that is open now has all of its own before the first frame.
+#ifdef __GLIBC__
+    // Rasterised pictures run to tens of megabytes: with glibc's sliding threshold a freed one
+    // raises it and the next ones stay in the heap after they are freed, so the window's
+    // resident memory only grows. A fixed threshold hands them back to the system.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     bool ownPool = sprites::Workers() == 0;
     if (ownPool) sprites::SetWorkers(sprites::DefaultWorkers());
     window->GetRenderer().Preload(engine.Root());
