@@ -344,6 +344,24 @@ void Window::Pace() {
 
 namespace {
 
+// Sizes only: the preload pass before the window exists.
+class RecordingBackend final : public RenderBackend {
+  public:
+    RecordingBackend(int w, int h) : w_(w), h_(h) {}
+    int Width() const override { return w_; }
+    int Height() const override { return h_; }
+    void Clear(Color) override {}
+    void SetClip(const RectI*) override {}
+    void DrawTriangles(TextureId, const Vertex*, int, const int*, int) override {}
+
+  protected:
+    bool Upload(SDL_Surface*, uint32_t) override { return false; }
+    void Release(uint32_t) override {}
+
+  private:
+    int w_, h_;
+};
+
 double CpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -353,19 +371,27 @@ double CpuMs() {
 }  // namespace
 
 int RunWindow(Engine& engine, const WindowOptions& options) {
-    std::unique_ptr<Window> window = Window::Open(options);
-    if (!window) return 1;
-    window->Install(engine);
-    // The window's frames never wait on rasterising: a pool makes the sprites, and the screen
-    // that is open now has all of its own before the first frame.
 #ifdef __GLIBC__
     // Rasterised pictures run to tens of megabytes: with glibc's sliding threshold a freed one
     // raises it and the next ones stay in the heap after they are freed, so the window's
     // resident memory only grows. A fixed threshold hands them back to the system.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
+    // The window's frames never wait on rasterising: a pool makes the sprites, and the screen
+    // that is open now has all of its own before the first frame. The pool starts on them at
+    // the size asked for while the window opens; the window's own preload adds what differs.
     bool ownPool = sprites::Workers() == 0;
     if (ownPool) sprites::SetWorkers(sprites::DefaultWorkers());
+    {
+        RecordingBackend planned(std::max(160, options.width), std::max(120, options.height));
+        Renderer(planned).Preload(engine.Root());
+    }
+    std::unique_ptr<Window> window = Window::Open(options);
+    if (!window) {
+        if (ownPool) sprites::SetWorkers(0);
+        return 1;
+    }
+    window->Install(engine);
     window->GetRenderer().Preload(engine.Root());
     sprites::WaitAll();
     sprites::Stats st = sprites::GetStats();
