@@ -1,11 +1,12 @@
-// The game scene lists one character template per skin; a run builds only the chosen one.
+// The game scene lists one character template per skin; only those shown are built: the
+// profile's skin when the scene opens (the default, 1, in a new profile) and the one chosen.
 #include <gtest/gtest.h>
 
 #include "game/Simulation.h"
 #include "ragdoll/StickMan.h"
 #include "run/GamePlayCTL.h"
 
-TEST(SkinTemplates, ARunBuildsOnlyTheChosenSkinsCharacter) {
+TEST(SkinTemplates, OnlyTheSkinsShownAreBuilt) {
     for (int skin : {1, 9, 14}) {
         SimulationOptions o;
         o.skin = skin;
@@ -18,9 +19,9 @@ TEST(SkinTemplates, ARunBuildsOnlyTheChosenSkinsCharacter) {
         for (const auto& t : run->_StickManPrefabs) {
             if (!t.Built()) continue;
             ++built;
-            EXPECT_EQ(t->ID, skin) << t.Path();
+            EXPECT_TRUE(t->ID == skin || t->ID == 1) << t.Path();
         }
-        EXPECT_EQ(built, 1) << "skin " << skin;
+        EXPECT_EQ(built, skin == 1 ? 1 : 2) << "skin " << skin;
         ASSERT_NE(run->_StickManCurrent.get(), nullptr);
         EXPECT_EQ(run->_StickManCurrent->ID, skin);
     }

@@ -156,7 +156,12 @@ void Renderer::Preload(Node* root) {
 }
 
 void Renderer::Render(Node* root) {
-    if (preloaded_ != sprites::PreloadSerial() && sprites::Workers() > 0) Preload(root);
+    if (preloaded_ != sprites::PreloadSerial() && sprites::Workers() > 0) {
+        // A screen opened since the last frame: this frame is its loading step, so it waits for
+        // the screen's pictures rather than showing it with some missing.
+        Preload(root);
+        sprites::WaitAll();
+    }
     backend_.BeginFrame();
     screen::SetSize(backend_.Width(), backend_.Height());
     draws_.Collect(root);

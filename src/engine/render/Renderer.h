@@ -40,8 +40,8 @@ class Renderer {
     /// Draws one frame of the scene under `root` and presents it.
     void Render(Node* root);
     /// Queues the sprites of every graphic under `root`, shown or hidden, at the sizes they
-    /// would draw now (sprites::WaitAll waits for them). Render does it by itself when a screen
-    /// opened since and the sprite workers run.
+    /// would draw now (sprites::WaitAll waits for them). With the sprite workers running,
+    /// Render does it, and waits, in the first frame after a screen opened.
     void Preload(Node* root);
     /// Makes this renderer the engine's render hook (it must outlive the engine's frames).
     void Install(Engine& engine);
