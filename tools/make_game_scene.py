@@ -643,27 +643,6 @@ def end_panel():
     ], active=False)
 
 
-def shop_panel(name, title, icon, close_fn, tween_y=-700):
-    """A bottom sheet for one shop list; the shop fills its Content when it builds the lists."""
-    gp = "Controllers/GamePlayCTL"
-    return node(name, None, [anchor((0.5, 0), (0, 230))], [
-        node("Sheet", None, [tween("TweenPosition", [0, tween_y], [0, 0], 0.3)], [
-            node("Back", None, [img("sprites/ui/panel_dark", (1500, 420))]),
-            node("Header", (0, 210), [img("sprites/ui/panel_header", (520, 120),
-                                          raycast=False)], [
-                node("Icon", (-170, 8), [img(f"sprites/ui/icons/{icon}", (60, 60),
-                                             raycast=False)]),
-                node("Title", (20, 8), [label(title, FONT["button"], outline=4,
-                                              max_width=320)]),
-            ]),
-            node("Content", (0, -10), [
-                {"type": "Grid", "arrangement": "horizontal", "cellSize": [180, 220],
-                 "alignment": "center"}]),
-            round_button("BtnClose", (720, 190), "danger", "close", gp, close_fn, size=100),
-        ]),
-    ], active=False)
-
-
 def ui():
     import make_shell_scene as shell
     gp_hud = hud()
@@ -672,14 +651,14 @@ def ui():
     # The pause button stays usable over the end panel: it is the way back to the menus there.
     pause_button = next(n for n in gp_hud if n["name"] == "Pause")
     gp_hud.remove(pause_button)
-    vehicle = shop_panel("PnlVehicle", "VEHICLES", "vehicle", "ShowPnlVehicle")
-    stick = shop_panel("PnlStickShop", "SKINS", "skin", "ShowStickShop")
-    prop = shop_panel("PnlProp", "PROPS", "props", "UnActivePnlProp")
+    import make_shop_scene as shop
+    vehicle, stick, prop = shop.panels()
     ui_gameplay = node("PnlUiGamePlay", None, None,
                        gp_hud + [vehicle, stick, prop, end_panel(), pause_button], active=False)
     main_menu, select, pause, setting, rate, coin = shell.menus()
     return node("UI", None, None, [
-        main_menu, select, ui_gameplay, pause, setting, rate, coin, coin_balance,
+        main_menu, select, ui_gameplay, shop.suggest_panel(), pause, setting, rate, coin,
+        coin_balance,
     ] + shell.focus(), layer=UI_LAYER)
 
 
@@ -789,12 +768,7 @@ def controllers():
         node("MissionSet", None, [{"type": "MissionSet"}]),
         # The settings' language button calls ChangeLanguage here (the language switcher).
         node("LanguageCTL"),
-        node("LevelCTL", None, [{
-            "type": "LevelCTL",
-            "_GirdParent": "UI/PnlSelectStage/Content/GridLevel",
-            "_GridParentVehicle": f"{up}/PnlVehicle/Sheet/Content",
-            "_GirdParentStickShop": f"{up}/PnlStickShop/Sheet/Content",
-            "_ParentProps": f"{up}/PnlProp/Sheet/Content"}]),
+        node("LevelCTL", None, [__import__("make_shop_scene").level_ctl()]),
         node("Music", None, [{"type": "MusicPlayer", "volume": 0.6, "fadeSeconds": 0.6}]),
         node("Click", None, [{"type": "AudioSource", "clip": "audio/sfx/ui_click",
                               "volume": 0.8}]),
@@ -821,7 +795,7 @@ def game_scene():
                  "_AudioCoin": "Templates/FlyingCoin/Sound"}],
                 [node("Sound", None, [{"type": "AudioSource", "clip": "audio/sfx/coin_pickup",
                                        "volume": 0.7}])]),
-        ], active=False),
+        ] + __import__("make_shop_scene").templates(), active=False),
         ui(),
     ])
 

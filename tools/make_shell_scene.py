@@ -7,7 +7,7 @@ controller focus. tools/make_game_scene.py builds the game scene with these and 
     python3 tools/make_game_scene.py [--check]
 
 Reads assets/settings/shell_art.json (the shell's own pictures, made by tools/make_shell_art.py)
-besides what tools/make_game_scene.py reads, and assets/Data/Map.json for the map cards.
+besides what tools/make_game_scene.py reads.
 Layout: the interface camera shows at least the 1920 x 1080 virtual screen on any window shape
 (more width on a phone held sideways, more height at 4:3), so everything that must be seen sits
 in that centre and corner groups carry a UiAnchor.
@@ -17,7 +17,6 @@ from make_game_scene import (C, FONT, THEME, anchor, img, label, message, node, 
                              round_button, sprite, tween, wide_button)
 
 SHELL_ART = g.load("settings/shell_art.json")["sprites"]
-MAPS = sorted(g.load("Data/Map.json"), key=lambda m: m["ID"])
 
 MM = "Controllers/MainMenuCTL"
 GP = "Controllers/GamePlayCTL"
@@ -122,33 +121,7 @@ def main_menu():
     ], active=False)
 
 
-def map_card(entry, path):
-    name = entry["LevelName"]
-    card = f"{path}/Map{entry['ID']}"
-    lock = node("Lock", None, None, [
-        node("Shade", (0, 18), [img(None, (340, 160), color=C["lockedTint"], raycast=False)]),
-        node("Icon", (0, 30), [img("sprites/ui/icons/lock", (84, 84), raycast=False)]),
-        node("Price", (0, -40), [img("sprites/ui/pill_dark", (200, 60), raycast=False)], [
-            node("Coin", (-64, 0), [img("sprites/ui/coin", (44, 44), raycast=False)]),
-            node("Text", (-36, 0), [label(str(entry["Coin"]), FONT["small"], align="left",
-                                          max_width=120)]),
-        ]),
-    ])
-    return node(f"Map{entry['ID']}", None, [
-        img("sprites/ui/card", (390, 240)),
-        message(card, "ClickMap"),
-        {"type": "MapCard", "ID": entry["ID"], "_Lock": f"{card}/Lock"},
-    ], [
-        node("Picture", (0, 18), [{"type": "Image", "sprite": f"sprites/maps/{name}",
-                                   "size": [340, 160], "raycastTarget": False}]),
-        node("Name", (0, -92), [label(name.upper(), FONT["small"], C["textDark"],
-                                      max_width=340)]),
-        lock,
-    ])
-
-
 def level_select():
-    grid = "UI/PnlSelectStage/Content/GridLevel"
     return node("PnlSelectStage", None, None, [
         node("Back", None, [img(None, (1920, 1080), color=C["neutralDark"] + "E6"),
                             anchor((0.5, 0.5), stretch=True)]),
@@ -158,8 +131,7 @@ def level_select():
         node("Content", (0, -85), [tween("TweenScale", [0.85, 0.85, 1], [1, 1, 1], 0.25)], [
             node("GridLevel", (0, 0), [
                 {"type": "Grid", "arrangement": "horizontal", "cellSize": [420, 262],
-                 "maxPerLine": 4, "alignment": "center"}],
-                [map_card(m, grid) for m in MAPS]),
+                 "maxPerLine": 4, "alignment": "center"}]),  # the shop builds the entries
         ]),
         node("BackButton", None, [anchor((0, 1), (96, -72))], [
             round_button("BtnBack", (0, 0), "neutral", "back", MM, "LevelSelectShow", size=112)]),
@@ -283,7 +255,6 @@ def focus():
                       "UI/PnlPause/Body/BtnResume", "UI/Pnlrate/Body/BtnRateNow",
                       f"{END}/GridButtonBottom/BtnReplay",
                       f"{END}/GridButtonBottom/BtnBackToMenu",
-                      "UI/PnlSelectStage/Content/GridLevel/Map1",
                       "UI/PnlSetting/Body/Sound/Toggle"],
         "back": ["UI/PnlSetting/Body/BtnClose", "UI/Pnlrate/Body/BtnLater",
                  "UI/PnlPause/Body/BtnResume", "UI/PnlSelectStage/BackButton/BtnBack",

@@ -1,15 +1,25 @@
-// LevelCTL: the shop catalogue controller, once per game scene. This part of it fills each shop
-// panel's detail area with the first item still locked when the panel opens, and runs the
-// suggested-map offer (a random locked map to try after a video).
+// LevelCTL: the shop catalogue controller, once per game scene. It builds the four shop lists
+// from the catalogue (maps on the level select screen; props, vehicles and skins in the panels
+// over the run view), owns each panel's detail area (preview, name, coin and videos buttons aimed
+// at the entry shown), unlocks items by ID, shows the first locked item when a panel opens, and
+// runs the suggested-map offer (a random locked map to try after a video).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/render/Assets.h"
 
+class BtnLevel;
+class BtnProp;
+class BtnStickMan;
+class BtnVehicle;
 class Map;
+class ShopItem;
 namespace eng {
 class Grid;
 class Image;
@@ -22,22 +32,33 @@ class LevelCTL : public eng::Component {
     static LevelCTL* _instance;
 
     // [SECTION] fields, in declaration order
-    /// Parent of the map entries, and the markers placing entry i at child i.
+    /// Map entry template, the parent of the map entries, and the markers placing entry i at
+    /// child i.
+    eng::Ref<BtnLevel> _btnLevelPrefabs;
     eng::Ref<eng::Grid> _GirdParent;
     eng::Ref<eng::Node> _ParentPosi;
+    /// Map entries in build order.
+    std::vector<eng::Ref<BtnLevel>> _AllLevels;
     /// Map pictures, matched by name ("Playground").
     std::vector<eng::SpriteRef> _ImgMap;
-    /// Vehicle list and its detail area: pictures by name, name, buy buttons (coins, videos),
-    /// price and videos-needed labels, preview.
+    /// The map entry that is open, if any.
+    eng::Ref<BtnLevel> _BtnCurrentLevel;
+    /// Vehicle list and its detail area: entry template, pictures by name, name, entries, buy
+    /// buttons (coins, videos), price and videos-needed labels, preview.
     eng::Ref<eng::Grid> _GridParentVehicle;
+    eng::Ref<BtnVehicle> _BtnVehiclePrefabs;
     std::vector<eng::SpriteRef> _SpriteVehicle;
     eng::Ref<eng::Label> _TxtNameVehicleInShop;
+    std::vector<eng::Ref<BtnVehicle>> _AllBtnVehicle;
     eng::Ref<eng::MessageButton> _BtnBuyCoinVehicleShop;
     eng::Ref<eng::MessageButton> _BtnBuyAdsVehicleShop;
     eng::Ref<eng::Label> _TxtCoinBuyVehicle;
     eng::Ref<eng::Label> _TxtWatchVideoBuyVehicle;
     eng::Ref<eng::Image> _SpriteShowInShopVehicle;
-    /// Prop list and its detail area, as for vehicles.
+    /// Prop list and its detail area, as for vehicles; the scene sets the length of
+    /// `_AllBtnProps`, the number of props offered.
+    eng::Ref<BtnProp> _BtnPropPrefabs;
+    std::vector<eng::Ref<BtnProp>> _AllBtnProps;
     eng::Ref<eng::Grid> _ParentProps;
     std::vector<eng::SpriteRef> _ListSpritePropShop;
     eng::Ref<eng::Label> _TxtNameProp;
@@ -47,7 +68,9 @@ class LevelCTL : public eng::Component {
     eng::Ref<eng::Label> _TxtWatchVideoBuyProp;
     eng::Ref<eng::Image> _SpriteShowInShopProp;
     /// Skin list and its detail area, as for vehicles.
+    eng::Ref<BtnStickMan> _BtnStickManPrefabs;
     eng::Ref<eng::Grid> _GirdParentStickShop;
+    std::vector<eng::Ref<BtnStickMan>> _AllBtnStick;
     std::vector<eng::SpriteRef> _ListSpriteStickShop;
     eng::Ref<eng::Image> _SpriteShowInShop;
     eng::Ref<eng::Label> _TxtNameStickInShop;
@@ -61,6 +84,28 @@ class LevelCTL : public eng::Component {
     eng::Ref<eng::Label> _TxtNameMapSuggest;
     eng::Ref<Map> ThisMapSuggest;
 
+    /// Reads "x:y" as (x, y, 0); further pieces are ignored, a missing or bad number reads 0
+    /// (logged).
+    static eng::Vec3 ConvertStringToVecTor3(const std::string& stri);
+    /// Makes `btnLevel` the open map entry, closing the one open before.
+    void ClickShowLevel(BtnLevel* btnLevel);
+    /// The map entries pop in one after another, 0.05 s apart.
+    void AnimShowBtnLevelMap();
+    /// Unlock one item by ID (appended to its list even when already there); no coins change.
+    void UnLockMapWithID(int ID);
+    void UnLockVehicleWithID(int ID);
+    void UnLockPropWithID(int ID);
+    void UnLockStickShopWithID(int ID);
+    /// Show an entry in its panel's detail area, the buy buttons aimed at it.
+    void SetBuy(BtnVehicle* btn, int CoinBuy, int WatchVideoBuy, const eng::SpriteRef& picture,
+                const std::string& nameVehicle);
+    void SetBuy(BtnProp* btn, int CoinBuy, int WatchVideoBuy, const eng::SpriteRef& picture,
+                const std::string& nameProp);
+    void SetBuy(BtnStickMan* btn, int CoinBuy, int WatchVideoBuy, const eng::SpriteRef& picture,
+                const std::string& nameStick);
+    /// Scrolls the vehicle and prop lists back to their start.
+    void ResetPosiScroll();
+
     /// Show the first locked vehicle, skin or prop (catalogue order) in its detail area;
     /// nothing when every item is unlocked.
     void CheckShowNextBuyVehicle();
@@ -73,6 +118,7 @@ class LevelCTL : public eng::Component {
     void Later();
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
   private:
@@ -83,9 +129,12 @@ class LevelCTL : public eng::Component {
         eng::Label* coin;
         eng::Label* videos;
         eng::Image* preview;
-        const std::vector<eng::SpriteRef>* pictures;
     };
-    /// Shows the first ID of `first`..`first + count - 1` missing from `unlocked`.
-    static void ShowFirstLocked(const DetailArea& area, const eng::Json& catalogue,
-                                const char* nameKey, int first, const std::vector<int>& unlocked);
+    static void ShowInArea(const DetailArea& area, ShopItem* btn, int CoinBuy, int WatchVideoBuy,
+                           const eng::SpriteRef& picture, const std::string& name);
+    void BuildMaps();
+    void BuildProps();
+    void BuildSticks();
+    void BuildVehicles();
+    eng::Routine ResetPosiScrollLater();
 };

@@ -307,6 +307,7 @@ void MainMenuCTL::LevelSelectShow() {
         Show(_PnlSelectStage, true);
         Show(_PnlAnimShowMainMenu, false);
         PlayTween(_AnimLevelSelect);
+        if (LevelCTL::_instance) LevelCTL::_instance->AnimShowBtnLevelMap();
         SetTimeScale(1);
         Show(_BGTron, true);
         CloseCrossPromotion();

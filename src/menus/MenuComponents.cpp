@@ -9,11 +9,15 @@
 #include "engine/ui/MessageButton.h"
 #include "engine/ui/TweenPosition.h"
 #include "hazards/Map.h"
+#include "menus/BtnLevel.h"
+#include "menus/BtnProp.h"
+#include "menus/BtnStickMan.h"
+#include "menus/BtnVehicle.h"
 #include "menus/EffectCoin.h"
 #include "menus/LevelCTL.h"
 #include "menus/Loading.h"
-#include "menus/MapCard.h"
 #include "menus/MainMenuCTL.h"
+#include "menus/ShopComponents.h"
 
 void RegisterMenuComponents() {
     using M = MainMenuCTL;
@@ -68,18 +72,26 @@ void RegisterMenuComponents() {
         .Method("RateEndGame", &M::RateEndGame);
 
     using L = LevelCTL;
+    RegisterShopComponents();  // the entries first: LevelCTL's templates refer to them
     eng::Register<L>("LevelCTL")
+        .Field("_btnLevelPrefabs", &L::_btnLevelPrefabs)
         .Field("_GirdParent", &L::_GirdParent)
         .Field("_ParentPosi", &L::_ParentPosi)
+        .Field("_AllLevels", &L::_AllLevels)
         .Field("_ImgMap", &L::_ImgMap)
+        .Field("_BtnCurrentLevel", &L::_BtnCurrentLevel)
         .Field("_GridParentVehicle", &L::_GridParentVehicle)
+        .Field("_BtnVehiclePrefabs", &L::_BtnVehiclePrefabs)
         .Field("_SpriteVehicle", &L::_SpriteVehicle)
         .Field("_TxtNameVehicleInShop", &L::_TxtNameVehicleInShop)
+        .Field("_AllBtnVehicle", &L::_AllBtnVehicle)
         .Field("_BtnBuyCoinVehicleShop", &L::_BtnBuyCoinVehicleShop)
         .Field("_BtnBuyAdsVehicleShop", &L::_BtnBuyAdsVehicleShop)
         .Field("_TxtCoinBuyVehicle", &L::_TxtCoinBuyVehicle)
         .Field("_TxtWatchVideoBuyVehicle", &L::_TxtWatchVideoBuyVehicle)
         .Field("_SpriteShowInShopVehicle", &L::_SpriteShowInShopVehicle)
+        .Field("_BtnPropPrefabs", &L::_BtnPropPrefabs)
+        .Field("_AllBtnProps", &L::_AllBtnProps)
         .Field("_ParentProps", &L::_ParentProps)
         .Field("_ListSpritePropShop", &L::_ListSpritePropShop)
         .Field("_TxtNameProp", &L::_TxtNameProp)
@@ -88,7 +100,9 @@ void RegisterMenuComponents() {
         .Field("_TxtCoinBuyProp", &L::_TxtCoinBuyProp)
         .Field("_TxtWatchVideoBuyProp", &L::_TxtWatchVideoBuyProp)
         .Field("_SpriteShowInShopProp", &L::_SpriteShowInShopProp)
+        .Field("_BtnStickManPrefabs", &L::_BtnStickManPrefabs)
         .Field("_GirdParentStickShop", &L::_GirdParentStickShop)
+        .Field("_AllBtnStick", &L::_AllBtnStick)
         .Field("_ListSpriteStickShop", &L::_ListSpriteStickShop)
         .Field("_SpriteShowInShop", &L::_SpriteShowInShop)
         .Field("_TxtNameStickInShop", &L::_TxtNameStickInShop)
@@ -105,12 +119,9 @@ void RegisterMenuComponents() {
         .Method("CheckShowNextBuyProp", &L::CheckShowNextBuyProp)
         .Method("SetSuggestMap", &L::SetSuggestMap)
         .Method("PlayNowSuggest", &L::PlayNowSuggest)
-        .Method("Later", &L::Later);
-
-    eng::Register<MapCard>("MapCard")
-        .Field("ID", &MapCard::ID)
-        .Field("_Lock", &MapCard::_Lock)
-        .Method("ClickMap", &MapCard::ClickMap);
+        .Method("Later", &L::Later)
+        .Method("AnimShowBtnLevelMap", &L::AnimShowBtnLevelMap)
+        .Method("ResetPosiScroll", &L::ResetPosiScroll);
 
     eng::Register<Loading>("Loading").Field("loadingImg", &Loading::loadingImg);
 

@@ -129,6 +129,9 @@ void GamePlayCTL::StartGame() {
     else if (eng::Camera* cam = eng::Camera::Main())
         cam->orthographicSize = 8;
     Show(_ButtonPropDone, false);
+    // A placement left through the menus: its zoom is over.
+    if (propZoom_) StopRoutine(propZoom_);
+    propZoomed_ = false;
 
     if (StickMan* templ = SkinTemplate()) {
         eng::Node* copy = engine.Instantiate(templ->node(), _ParentInstantiate.get());

@@ -241,6 +241,25 @@ class GamePlayCTL : public eng::Component {
     /// The backdrop quads currently shown.
     int BackdropQuadCount() const;
 
+    // [SECTION] prop placement (GamePlayProps.cpp)
+    /// Props button: glides the camera to the map's overview and shows the prop places.
+    void ClickPropBt();
+    /// A prop place was tapped: opens the prop shop for it (ignored through the interface).
+    void GetPosiSetProp(PropHolder* PropPlace);
+    /// An unlocked prop was chosen: it goes on the current place and the shop closes.
+    void _CrePop(Prop* prop);
+    /// The prop shop's close button.
+    void UnActivePnlProp();
+    /// Done button: leaves placement, the zoom from before it comes back over 1 s.
+    void DoneProp();
+    /// Whether the pointer is over the interface.
+    bool CheckClickUi() const;
+    /// The camera glide and zoom into the placement view.
+    void SetCamFlProps();
+    /// Zoom routine: orthographic size a -> b and the backdrop cameras' field of view
+    /// fiedCamA -> fiedCamB over `duration` seconds of game time.
+    eng::Routine LerpAtoB(float a, float b, float duration, float fiedCamA, float fiedCamB);
+
     // [SECTION] showcase (GamePlayShowcase.cpp)
     /// Builds and launches a new showcase crash behind the main menu.
     void AnimShowMainMenu();
@@ -286,4 +305,8 @@ class GamePlayCTL : public eng::Component {
     std::string lastPose_;
     /// Every freeze still waiting (`_CoroSlowTime` is only the last).
     std::vector<eng::RoutineHandle> freezes_;
+    /// The placement zoom running, and whether the camera is zoomed for placement (set on entry,
+    /// cleared when the way back has finished): the sizes from before stay the "old" ones.
+    eng::RoutineHandle propZoom_;
+    bool propZoomed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "run/PropHolder.h"
 
 #include "engine/core/Engine.h"
+#include "run/GamePlayCTL.h"
 #include "run/Prop.h"
 
 void PropHolder::GetProp(Prop* prop) {
@@ -19,4 +20,8 @@ void PropHolder::Reset(bool IsDesTroy) {
         engine.Instantiate(_PropPrefabs->node(), node()->LocalPosition(), eng::Quat::Identity());
     copy->SetParent(node()->Parent(), true);
     _PropCurrent = copy->GetComponent<Prop>();
+}
+
+void PropHolder::OnPointerClick() {
+    if (GamePlayCTL::_instance) GamePlayCTL::_instance->GetPosiSetProp(this);
 }

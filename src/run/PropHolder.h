@@ -1,5 +1,6 @@
 // PropHolder: one place of a map where the player may put a prop. It remembers the chosen
-// prop template and rebuilds a fresh copy of it on every reset of the run.
+// prop template and rebuilds a fresh copy of it on every reset of the run; tapped in placement
+// mode it opens the prop shop for itself.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -19,4 +20,7 @@ class PropHolder : public eng::Component {
     /// Removes the standing copy and, unless `IsDesTroy`, puts a fresh copy of the template on
     /// the place (the place's local position used as a world position, no rotation).
     void Reset(bool IsDesTroy);
+
+    /// A tap released on the place opens the prop shop for it.
+    void OnPointerClick() override;
 };

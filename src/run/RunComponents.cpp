@@ -185,5 +185,8 @@ void RegisterRunComponents() {
         .Method("Eject", &G::Eject)
         .Method("RecycleQuad", &G::RecycleQuad)
         .Method("ChangeSlowTime", &G::ChangeSlowTime)
-        .Method("AnimShowMainMenu", &G::AnimShowMainMenu);
+        .Method("AnimShowMainMenu", &G::AnimShowMainMenu)
+        .Method("ClickPropBt", &G::ClickPropBt)
+        .Method("UnActivePnlProp", &G::UnActivePnlProp)
+        .Method("DoneProp", &G::DoneProp);
 }

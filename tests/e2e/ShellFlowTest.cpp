@@ -27,7 +27,7 @@ TEST_F(ShellFlowTest, FromLoadingThroughARunAndBackByTheButtons) {
     Tap("UI/PnlMainMenu/Play/Slide/BtnPlay");
     ASSERT_TRUE(Shown("UI/PnlSelectStage"));
     Frames(20);
-    Tap("UI/PnlSelectStage/Content/GridLevel/Map1");
+    StartMap(1);
     ASSERT_TRUE(run.MapCurrent);
     ASSERT_TRUE(Shown("UI/PnlUiGamePlay/StartAnchor/ButtonStart"));
     Frames(30);
@@ -65,7 +65,7 @@ TEST_F(ShellFlowTest, FromLoadingThroughARunAndBackByTheButtons) {
     // The next run: pause and resume.
     Tap("UI/PnlMainMenu/Play/Slide/BtnPlay");
     Frames(20);
-    Tap("UI/PnlSelectStage/Content/GridLevel/Map1");
+    StartMap(1);
     Frames(20);
     Tap("UI/PnlUiGamePlay/Pause/BtnPause");
     EXPECT_TRUE(Shown("UI/PnlPause"));

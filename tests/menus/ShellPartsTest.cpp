@@ -213,12 +213,13 @@ TEST_F(FocusTest, KeysMoveAVisibleFocusAndPressWhatItShows) {
     Key("Return");
     ASSERT_TRUE(Shown("UI/PnlSelectStage"));
 
+    Frames(45);  // the maps pop in
     Key("Down");
     EXPECT_EQ(FocusedName(), "Map1") << "the level select focuses its first map";
     Key("Right");
-    EXPECT_EQ(FocusedName(), "Map2");
-    Key("Down");
-    EXPECT_EQ(FocusedName(), "Map6");
+    ASSERT_TRUE(nav().Focused());
+    EXPECT_TRUE(nav().Focused()->IsChildOf(At("UI/PnlSelectStage/Content/GridLevel/Map2")))
+        << "map 2's price or trial: " << FocusedName();
     Key("Escape");
     EXPECT_TRUE(Shown("UI/PnlMainMenu")) << "Escape goes back";
     Frames(30);  // the menu slides in
@@ -246,14 +247,20 @@ TEST_F(FocusTest, ControllerPlaysARunFromTheMenu) {
     using A = eng::input::PadAxis;
     Pad(B::A);  // A on nothing focused yet presses the first choice: Play
     ASSERT_TRUE(Shown("UI/PnlSelectStage"));
+    Frames(45);                               // the maps pop in
     eng::input::FeedPadAxis(A::LeftX, 0.9f);  // stick right: the focus shows on map 1
     Frames(1);
     eng::input::FeedPadAxis(A::LeftX, 0.1f);
     Frames(1);
     EXPECT_EQ(FocusedName(), "Map1");
     Pad(B::Right);
-    EXPECT_EQ(FocusedName(), "Map2");
+    EXPECT_NE(FocusedName(), "Map1");
     Pad(B::Left);
+    EXPECT_EQ(FocusedName(), "Map1");
+    Pad(B::A);  // opens map 1: its start button grows out of it
+    Frames(20);
+    Pad(B::Down);
+    EXPECT_EQ(FocusedName(), "BtnStart");
     Pad(B::A);
     auto& run = *GamePlayCTL::_instance;
     ASSERT_TRUE(run.MapCurrent) << "A on map 1 opens it";

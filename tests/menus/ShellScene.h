@@ -16,6 +16,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/InputRouter.h"
 #include "game/GameRuntime.h"
+#include "menus/BtnLevel.h"
 #include "menus/MainMenuCTL.h"
 #include "profile/Func.h"
 #include "run/GamePlayCTL.h"
@@ -83,6 +84,19 @@ class ShellScene : public ::testing::Test {
         Frames(holdFrames);
         eng::input::FeedPointer({eng::input::PointerPhase::Up, p});
         Frames(1);
+    }
+
+    /// On the level select: waits for the map entries to pop in, opens map `id`'s entry and
+    /// presses its start button.
+    void StartMap(int id) {
+        const std::string entry = "UI/PnlSelectStage/Content/GridLevel/Map" + std::to_string(id);
+        Frames(45);
+        eng::Node* n = At(entry);
+        BtnLevel* btn = n ? n->GetComponent<BtnLevel>() : nullptr;
+        ASSERT_TRUE(btn) << entry;
+        if (!btn->IsOpen()) Tap(entry);  // an entry stays open when the player comes back
+        Frames(20);
+        Tap(entry + "/StartMap/BtnStart");
     }
 
     std::unique_ptr<GameRuntime> runtime;

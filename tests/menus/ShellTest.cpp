@@ -18,7 +18,6 @@ namespace {
 const char* const kSelect = "UI/PnlSelectStage";
 const char* const kMenu = "UI/PnlMainMenu";
 const char* const kPause = "UI/PnlPause";
-const char* const kMap1 = "UI/PnlSelectStage/Content/GridLevel/Map1";
 }  // namespace
 
 class ShellTest : public ShellScene {
@@ -30,7 +29,7 @@ class ShellTest : public ShellScene {
     /// Level select, then map 1's card: the run in set-up.
     void EnterRun() {
         Tap("UI/PnlMainMenu/Play/Slide/BtnPlay");
-        Tap(kMap1);
+        StartMap(1);
         ASSERT_TRUE(run().MapCurrent) << "map 1 did not open";
     }
 };
@@ -47,7 +46,8 @@ TEST_F(ShellTest, MenuLevelSelectAndRunSwitchAsTheButtonsSay) {
     EXPECT_FALSE(Shown("Showcase"));
     EXPECT_FLOAT_EQ(TimeScale(), 1);
 
-    // A locked card is inert: nothing opens, nothing breaks.
+    // A locked map opens on its price and trial buttons; no run starts.
+    Frames(45);
     Tap("UI/PnlSelectStage/Content/GridLevel/Map2");
     EXPECT_TRUE(Shown(kSelect));
     EXPECT_FALSE(run().MapCurrent);
@@ -146,7 +146,7 @@ TEST_F(ShellTest, BackgroundPausesOnlyARun) {
     eng::input::FeedAppPause(true);
     eng::input::FeedAppPause(false);
     EXPECT_FALSE(Shown(kPause)) << "on the level select";
-    Tap(kMap1);
+    StartMap(1);
     eng::input::FeedAppPause(true);
     EXPECT_TRUE(Shown(kPause));
     EXPECT_FLOAT_EQ(TimeScale(), 0);
