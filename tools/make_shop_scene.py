@@ -79,8 +79,8 @@ def item_entry(kind):
         # Marks the entry the detail area shows (the next item to buy when the panel opens).
         node("Mark", None, [img("sprites/ui/card_selected", (CELL[0] - 4, CELL[1] - 2),
                                 raycast=False)], active=False),
-        scaled_picture("Picture", px, 100, pos=(0, 24)),
-        node("Name", (0, -42), [label("", 20, C["textDark"], max_width=CELL[0] - 24)]),
+        scaled_picture("Picture", px, 96, pos=(0, 28)),
+        node("Name", (0, -36), [label("", 20, C["textDark"], max_width=CELL[0] - 24)]),
         node("Price", (0, -68), [img("sprites/ui/pill_dark", (120, 36), raycast=False)], [
             node("Coin", (-44, 0), [img("sprites/ui/coin", (28, 28), raycast=False)]),
             node("Text", (10, 0), [label("0", 20, max_width=80)]),
@@ -211,7 +211,7 @@ def suggest_panel():
                                           raycast=False)],
                  [node("Title", (0, 12), [label("TRY A NEW MAP!", FONT["button"], outline=4,
                                                 max_width=500)])]),
-            node("Picture", (0, 90), [img(None, (640, 360), color="#FFFFFF00", raycast=False)],
+            node("Picture", (0, 90), [img(None, (640, 360), raycast=False)],
                  scale=[0.9, 0.9, 1]),
             node("Name", (0, -130), [label("", FONT["heading"], C["textDark"], max_width=700)]),
             wide_button("BtnPlayNow", (-180, -250), "action_blue", "PLAY NOW", lc,

@@ -13,6 +13,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/ui/Button.h"
 #include "game/Simulation.h"
+#include "menus/LevelCTL.h"
 #include "menus/MainMenuCTL.h"
 #include "menus/SceneLoad.h"
 #include "run/ForceBar.h"
@@ -74,8 +75,9 @@ bool FinishRun(eng::Engine& engine) {
 }  // namespace
 
 const std::vector<std::string>& ShellScreenNames() {
-    static const std::vector<std::string> names = {"Loading", "Menu", "LevelSelect", "Settings",
-                                                   "Pause",   "Run",  "EndPanel"};
+    static const std::vector<std::string> names = {
+        "Loading",  "Menu",        "LevelSelect", "Settings", "Pause",   "Run",
+        "EndPanel", "VehicleShop", "SkinShop",    "PropShop", "MapOffer"};
     return names;
 }
 
@@ -124,6 +126,25 @@ eng::Node* StageShellScreen(eng::Engine& engine, const std::string& asked) {
         ok = EnterRun(engine);
     } else if (name == "EndPanel") {
         ok = FinishRun(engine);
+    } else if (name == "VehicleShop" || name == "SkinShop") {
+        ok = EnterRun(engine);
+        if (ok && name == "VehicleShop") GamePlayCTL::_instance->ShowPnlVehicle();
+        if (ok && name == "SkinShop") GamePlayCTL::_instance->ShowStickShop();
+        Frames(engine, 30);
+    } else if (name == "PropShop") {
+        ok = EnterRun(engine);
+        GamePlayCTL* run = GamePlayCTL::_instance;
+        ok = ok && !run->_PropHolder.empty();
+        if (ok) {
+            run->ClickPropBt();
+            Frames(engine, 60);
+            run->GetPosiSetProp(run->_PropHolder.front().get());
+        }
+        Frames(engine, 30);
+    } else if (name == "MapOffer") {
+        menu->LevelSelectShow();
+        if (LevelCTL::_instance) LevelCTL::_instance->SetSuggestMap();
+        Frames(engine, 30);
     }
     if (!ok) {
         eng::log::Error(eng::Str("screens: could not reach the screen ", name));

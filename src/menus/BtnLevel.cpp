@@ -50,6 +50,15 @@ void BtnLevel::SetLevel(int id, const std::string& nameLevel, int cost,
     else if (_ImgMap)
         _ImgMap->color = {0, 0, 0, 80 / 255.0f};
     if (_GridBtnBuy) _GridBtnBuy->Reposition();
+    ShowAffordable();
+}
+
+void BtnLevel::ShowAffordable() {
+    if (!_TxtCost || !_TxtCost->node()->Parent() || !Func::_instance) return;
+    auto* price = _TxtCost->node()->Parent()->GetComponent<eng::Image>();
+    if (!price) return;
+    bool buyable = Func::_instance->Coin() >= float(_Cost);
+    price->color = buyable ? eng::Color{1, 1, 1, 1} : eng::Color{0.55f, 0.58f, 0.62f, 1};
 }
 
 void BtnLevel::Unlock() {
@@ -150,10 +159,14 @@ void BtnLevel::BuyUnLock() {
     std::vector<int> ids = Func::_instance->MapUnLock();
     ids.push_back(ID);
     Func::_instance->MapUnLock(ids);
+    if (LevelCTL::_instance)
+        for (const auto& other : LevelCTL::_instance->_AllLevels)
+            if (other) other->ShowAffordable();
     menu->ClickButton();
 }
 
 void BtnLevel::AnimShowMap(float delay) {
+    ShowAffordable();  // the balance may have changed since the list last showed
     if (!_tweenScale) return;
     _tweenScale->node()->SetLocalScale({0, 0, 0});
     _tweenScale->from = {0, 0, 0};

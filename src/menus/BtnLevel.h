@@ -51,6 +51,9 @@ class BtnLevel : public eng::Component {
     /// Whether the start button is out (the entry is open).
     bool IsOpen() const;
 
+    /// The price button looks usable only while the balance covers the price.
+    void ShowAffordable();
+
   private:
     /// Enters a run on `_ThisMap`; without a template it logs and stays on the screen.
     bool StartMap(bool trial);

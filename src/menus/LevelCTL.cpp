@@ -306,8 +306,17 @@ void LevelCTL::CheckShowNextBuyProp() {
         }
 }
 
-void LevelCTL::ShowInArea(const DetailArea& area, ShopItem* btn, int CoinBuy, int WatchVideoBuy,
-                          const eng::SpriteRef& picture, const std::string& name) {
+void LevelCTL::ShowInArea(const DetailArea& area, eng::Ref<ShopItem>& shown, ShopItem* btn,
+                          int CoinBuy, int WatchVideoBuy, const eng::SpriteRef& picture,
+                          const std::string& name) {
+    // The entry shown carries a mark in the list (the next item to buy when a panel opens).
+    auto mark = [](ShopItem* item, bool on) {
+        if (!item) return;
+        if (eng::Node* m = item->node()->Find("Mark")) m->SetActive(on);
+    };
+    if (shown.get() != btn) mark(shown.get(), false);
+    mark(btn, true);
+    shown = btn;
     if (btn && btn->IsUnlocked()) {
         if (area.buyCoin) area.buyCoin->node()->SetActive(false);
         if (area.buyAds) area.buyAds->node()->SetActive(false);
@@ -338,21 +347,21 @@ void LevelCTL::SetBuy(BtnVehicle* btn, int CoinBuy, int WatchVideoBuy,
                       const eng::SpriteRef& picture, const std::string& nameVehicle) {
     ShowInArea({_TxtNameVehicleInShop, _BtnBuyCoinVehicleShop, _BtnBuyAdsVehicleShop,
                 _TxtCoinBuyVehicle, _TxtWatchVideoBuyVehicle, _SpriteShowInShopVehicle},
-               btn, CoinBuy, WatchVideoBuy, picture, nameVehicle);
+               shownVehicle_, btn, CoinBuy, WatchVideoBuy, picture, nameVehicle);
 }
 
 void LevelCTL::SetBuy(BtnProp* btn, int CoinBuy, int WatchVideoBuy, const eng::SpriteRef& picture,
                       const std::string& nameProp) {
     ShowInArea({_TxtNameProp, _BtnBuyCoinPropShop, _BtnBuyAdsPropShop, _TxtCoinBuyProp,
                 _TxtWatchVideoBuyProp, _SpriteShowInShopProp},
-               btn, CoinBuy, WatchVideoBuy, picture, nameProp);
+               shownProp_, btn, CoinBuy, WatchVideoBuy, picture, nameProp);
 }
 
 void LevelCTL::SetBuy(BtnStickMan* btn, int CoinBuy, int WatchVideoBuy,
                       const eng::SpriteRef& picture, const std::string& nameStick) {
     ShowInArea({_TxtNameStickInShop, _BtnBuyCoin, _BtnBuyAds, _TxtCoinBuy, _TxtWatchVideoBuy,
                 _SpriteShowInShop},
-               btn, CoinBuy, WatchVideoBuy, picture, nameStick);
+               shownStick_, btn, CoinBuy, WatchVideoBuy, picture, nameStick);
     Relayout(_GirdParentStickShop.get());
 }
 

@@ -130,11 +130,16 @@ class LevelCTL : public eng::Component {
         eng::Label* videos;
         eng::Image* preview;
     };
-    static void ShowInArea(const DetailArea& area, ShopItem* btn, int CoinBuy, int WatchVideoBuy,
-                           const eng::SpriteRef& picture, const std::string& name);
+    /// `shown` is the entry the area showed before: its mark moves to `btn`.
+    static void ShowInArea(const DetailArea& area, eng::Ref<ShopItem>& shown, ShopItem* btn,
+                           int CoinBuy, int WatchVideoBuy, const eng::SpriteRef& picture,
+                           const std::string& name);
     void BuildMaps();
     void BuildProps();
     void BuildSticks();
     void BuildVehicles();
     eng::Routine ResetPosiScrollLater();
+
+    /// The entry each detail area shows (vehicles, props, skins).
+    eng::Ref<ShopItem> shownVehicle_, shownProp_, shownStick_;
 };

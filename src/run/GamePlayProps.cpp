@@ -85,6 +85,8 @@ eng::Routine GamePlayCTL::LerpAtoB(float a, float b, float duration, float fiedC
 
 bool GamePlayCTL::CheckClickUi() const {
     eng::Node* hit = eng::input::InterfaceHit(eng::input::PointerPosition());
+    // A node on layer 0 is drawn on its parent's layer.
+    while (hit && hit->Layer() == 0) hit = hit->Parent();
     return hit && hit->Layer() == kInterfaceLayer;
 }
 
