@@ -27,15 +27,22 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class ShellScene : public ::testing::Test {
   protected:
-    explicit ShellScene(const char* screen = "Game") {
+    explicit ShellScene(const char* screen = "Game") { Boot(screen, ""); }
+    /// For fixtures that boot themselves.
+    struct Unbooted {};
+    explicit ShellScene(Unbooted) {}
+    /// Starts the program (again): `profileDir` empty keeps the profile in memory.
+    void Boot(const char* screen, const std::string& profileDir) {
+        eng::input::ResetRouter();
+        runtime.reset();
         RuntimeOptions ro;
-        ro.memoryProfile = true;
+        ro.memoryProfile = profileDir.empty();
+        ro.profileDir = profileDir;
         ro.audio = eng::AudioBackend::Null;
         ro.seed = 3;
         ro.logFile = false;
         runtime = std::make_unique<GameRuntime>(ro);
         eng::screen::SetSize(1280, 720);
-        eng::input::ResetRouter();
         scene = eng::LoadScreen(engine(), screen);
         Frames(1);
     }
