@@ -4,4 +4,9 @@
 
 #include "engine/core/Component.h"
 
-class Prop : public eng::Component {};
+class Prop : public eng::Component {
+  public:
+    /// A prop standing on a place covers the place's own collider: in placement mode a tap on
+    /// it opens the prop shop for that place, as a tap on the place does.
+    void OnPointerClick() override;
+};

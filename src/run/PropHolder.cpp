@@ -25,3 +25,13 @@ void PropHolder::Reset(bool IsDesTroy) {
 void PropHolder::OnPointerClick() {
     if (GamePlayCTL::_instance) GamePlayCTL::_instance->GetPosiSetProp(this);
 }
+
+void Prop::OnPointerClick() {
+    GamePlayCTL* run = GamePlayCTL::_instance;
+    if (!run || !run->_ButtonPropDone || !run->_ButtonPropDone->ActiveInHierarchy()) return;
+    for (const auto& place : run->_PropHolder)
+        if (place && place->_PropCurrent.get() == this) {
+            run->GetPosiSetProp(place.get());
+            return;
+        }
+}

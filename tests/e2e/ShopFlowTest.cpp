@@ -134,6 +134,12 @@ TEST_F(ShopFlowTest, PurchasesAreUsedAndOutliveARestart) {
     Tap(kUp + "/PnlProp/Sheet/List/Content/Prop" + std::to_string(propId));
     Tap(kUp + "/PnlProp/Sheet/Detail/BtnBuyCoin");
     ASSERT_TRUE(place._PropCurrent) << "bought and placed";
+    Frames(10);
+    TapWorld(place.node()->Position());
+    EXPECT_TRUE(Shown(kUp + "/PnlProp")) << "a tap on the standing prop opens its place's shop";
+    Frames(30);
+    Tap(kUp + "/PnlProp/Sheet/BtnClose");
+    EXPECT_FALSE(Shown(kUp + "/PnlProp"));
     Tap(kUp + "/StartAnchor/ButtonPropDone");
     Frames(70);
 
