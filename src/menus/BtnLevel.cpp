@@ -13,6 +13,7 @@
 #include "hazards/Map.h"
 #include "menus/LevelCTL.h"
 #include "menus/MainMenuCTL.h"
+#include "menus/ShopItem.h"
 #include "profile/Func.h"
 #include "run/GamePlayCTL.h"
 
@@ -33,7 +34,7 @@ bool BtnLevel::IsOpen() const {
 void BtnLevel::SetLevel(int id, const std::string& nameLevel, int cost,
                         const eng::SpriteRef& picture) {
     ID = id;
-    eng::Node* level = eng::resources::LoadTemplate("Level/" + nameLevel);
+    eng::Node* level = ShopTemplate("Level/" + nameLevel);
     _ThisMap = level ? level->GetComponent<Map>() : nullptr;
     if (!_ThisMap || !picture) eng::log::Info(nameLevel);
     if (_ThisMap) _ThisMap->ID = id;

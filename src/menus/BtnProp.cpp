@@ -12,7 +12,7 @@
 void BtnProp::SetBtnProp(int id, const eng::SpriteRef& picture, const std::string& name,
                          int costcoin, int costWatchVideo) {
     SetUp(id, picture, name, costcoin, costWatchVideo, false);
-    if (eng::Node* t = eng::resources::LoadTemplate("Props/" + name))
+    if (eng::Node* t = ShopTemplate("Props/" + name))
         if (Prop* prop = t->GetComponent<Prop>()) _PropPrefabs = prop;
 }
 

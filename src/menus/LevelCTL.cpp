@@ -19,6 +19,7 @@
 #include "menus/BtnStickMan.h"
 #include "menus/BtnVehicle.h"
 #include "menus/MainMenuCTL.h"
+#include "menus/ShopItem.h"
 #include "profile/Func.h"
 #include "run/GamePlayCTL.h"
 #include "services/BridgeController.h"
@@ -386,7 +387,7 @@ void LevelCTL::SetSuggestMap() {
         _ImgMapSuggest->sprite = FindPicture(_ImgMap, name);
         if (_ImgMapSuggest->sprite) _ImgMapSuggest->SetNativeSize();
     }
-    eng::Node* level = eng::resources::LoadTemplate("Level/" + name);
+    eng::Node* level = ShopTemplate("Level/" + name);
     ThisMapSuggest = level ? level->GetComponent<Map>() : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "menus/MainMenuCTL.h"
@@ -13,6 +14,11 @@ namespace {
 constexpr eng::Color kLockedTint{0, 0, 0, 80 / 255.0f};
 constexpr eng::Color kPlain{1, 1, 1, 1};
 }  // namespace
+
+eng::Node* ShopTemplate(const std::string& resourcePath) {
+    if (eng::resources::FindFile(resourcePath).empty()) return nullptr;
+    return eng::resources::LoadTemplate(resourcePath);
+}
 
 bool ShopItem::IsUnlocked() const {
     std::vector<int> ids = UnlockList();

@@ -16,6 +16,10 @@ class Image;
 class Label;
 }  // namespace eng
 
+/// The template at a resource path, or nullptr when there is no such file yet (content still to
+/// come is no error: the shop logs the name as a plain line and carries on).
+eng::Node* ShopTemplate(const std::string& resourcePath);
+
 class ShopItem : public eng::Component {
   public:
     /// Coin price (kept while the item is locked; skins keep it always).
