@@ -269,10 +269,9 @@ TEST_F(ShopTest, OpeningASecondMapClosesTheFirst) {
 TEST_F(ShopTest, AMapWithoutTemplateNeverEntersARun) {
     Tap("UI/PnlMainMenu/Play/Slide/BtnPlay");
     Frames(45);
-    BtnLevel* missing = nullptr;
-    for (const auto& l : shop()._AllLevels)
-        if (!l->_ThisMap) missing = l.get();
-    if (!missing) GTEST_SKIP() << "every map of the catalogue has its template";
+    // An entry whose map template is missing (as maps still to come are).
+    BtnLevel* missing = shop()._AllLevels[1].get();
+    missing->_ThisMap = nullptr;
     missing->PlayTest();
     missing->Click();
     shop().ThisMapSuggest = nullptr;
