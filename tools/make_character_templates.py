@@ -72,7 +72,9 @@ DEFAULT_LAYER = int(next(k for k, v in PHYSICS["layers"].items() if v == "Defaul
 # Tuned with tests/ragdoll/CharacterTuningTest.cpp, which prints its tallies: 20 seeded runs at
 # a full gauge into a wall or off a 25-unit drop break bones in all 20 and tear limbs in 9;
 # 20 at a fifth of the gauge onto flat ground break and tear nothing.
-MIN_DMG = 10  # damage below this raises nothing: contact speeds from 6.7 units/s count
+# The crash must pay more than the acrobatics (docs/balance.md, tools/balance.py): hits count
+# from a gentler contact and flips and air time are worth less than they first were.
+MIN_DMG = 6  # damage below this raises nothing: contact speeds from 4 units/s count
 BREAK_DMG = 26  # damage above this breaks a bone: contact speeds above about 17.5 units/s
 # Hinge break force (N) and torque (N*m). Measured hinge forces: the launch step at a full
 # gauge 7-17 kN over every pose (the impulse shared by the three torso parts), at a fifth of
@@ -81,8 +83,8 @@ BREAK_DMG = 26  # damage above this breaks a bone: contact speeds above about 17
 BREAK_FORCE = 20000
 HIT_TWEEN_TIME = 0.35  # seconds of the red hit flash
 BREAK_TWEEN_TIME = 1.2  # seconds the bone overlay takes to fade out
-AIR_SCORE = 15  # points of the first half second in the air; each further one is worth more
-FLIP_SCORE = 100  # points of the first flip; the n-th flip of a run is worth n times this
+AIR_SCORE = 5  # points of the first half second in the air; each further one is worth more
+FLIP_SCORE = 22  # points of the first flip; the n-th flip of a run is worth n times this
 FLASH = THEME["effects"]["damageFlash"]
 BODY_DEPTH = 0.3  # extrusion depth of box colliders (z is draw depth only)
 ANGULAR_DRAG = 0.3  # per second: takes the endless spin out of a body rolling to rest

@@ -17,7 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from maps import props  # noqa: E402
+from maps import parts, props  # noqa: E402
 
 ASSETS = Path(__file__).resolve().parent.parent / "assets"
 WITH_HAZARDS = (ASSETS / "Hazards").is_dir()
@@ -42,6 +42,8 @@ def outputs():
         files[f"Level/{name}.json"] = dump(tree, f"Map {entry['ID']}, {name}. Written by "
                                                  "tools/make_maps.py (tools/maps).")
     files.update(props.files(dump))
+    if WITH_HAZARDS:
+        files.update(parts.files(dump))
     return files
 
 

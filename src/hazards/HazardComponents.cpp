@@ -155,6 +155,7 @@ void RegisterHazardComponents() {
         .Field("_CameraPropPosi", &Map::_CameraPropPosi)
         .Field("_CameraPropOrthoSize", &Map::_CameraPropOrthoSize)
         .Field("_ZoonBornQuadBG", &Map::_ZoonBornQuadBG)
+        .Field("_AllArrowShotZone", &Map::_AllArrowShotZone)
         .Field("_PropPrefabs", &Map::_PropPrefabs)
         .Field("_ListTranForm", &Map::_ListTranForm)
         .Field("_AllProp", &Map::_AllProp)

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "hazards/ArrowShotZone.h"
 #include "hazards/Spawner.h"
 #include "run/Prop.h"
 #include "run/PropHolder.h"
@@ -33,6 +34,8 @@ void Map::Spawner() {
 
 void Map::MapReset() {
     eng::Engine& engine = eng::Engine::Get();
+    for (eng::Ref<ArrowShotZone>& zone : _AllArrowShotZone)
+        if (zone) zone->ResetArrowZone();
     for (eng::Ref<Prop>& prop : _AllProp)
         if (prop) engine.Destroy(prop->node());
     _AllProp.clear();

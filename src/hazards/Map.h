@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+class ArrowShotZone;
 class Prop;
 class PropHolder;
 
@@ -25,6 +26,8 @@ class Map : public eng::Component {
     float _CameraPropOrthoSize = 8;
     /// Size of the backdrop rectangle, world units: x the width, y the height (z unused).
     eng::Vec3 _ZoonBornQuadBG{60, 30, 0};
+    /// The shot zones the reset re-arms.
+    std::vector<eng::Ref<ArrowShotZone>> _AllArrowShotZone;
     /// Templates of the map's own movable props.
     std::vector<eng::Ref<Prop>> _PropPrefabs;
     /// One placement per template, same index: where copy i stands (local position and
@@ -41,9 +44,9 @@ class Map : public eng::Component {
     /// Starts the spawners on the direct children (in order) at the launch; deeper ones are
     /// never started.
     void Spawner();
-    /// Restores the map between runs: its own props are replaced by fresh copies at their
-    /// authored placements, and the spawners on its direct children stop and clear what they
-    /// dropped.
+    /// Restores the map between runs: its shot zones are re-armed, its own props are replaced
+    /// by fresh copies at their authored placements, and the spawners on its direct children stop
+    /// and clear what they dropped.
     void MapReset();
 
     /// Collects the authored props among the direct children.

@@ -5,7 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "hazards/Arrow.h"
+#include "hazards/ArrowShotZone.h"
 #include "hazards/Spawner.h"
+#include "ragdoll/StickManPart.h"
 #include "run/RunScene.h"
 
 namespace run_test {
@@ -204,6 +207,34 @@ TEST_F(MapTest, AMissingMapTemplateLeavesThePlayerWhereTheyAreWithOneError) {
     EXPECT_EQ(run->_StickManCurrent.get(), man);
     EXPECT_FALSE(run->_isTestMap);
     ASSERT_NE(GamePlayCTL::MapTemplate("Playground"), nullptr);
+}
+
+TEST_F(MapTest, ResetReArmsASpentShotZone) {
+    eng::Node* zoneTemplate = eng::resources::LoadTemplate("Hazards/ArrowShotZone");
+    ASSERT_TRUE(zoneTemplate);
+    eng::Node* placed = engine.CopyTree(zoneTemplate, map->node());
+    map->_AllArrowShotZone = {placed->GetComponent<ArrowShotZone>()};
+    OpenMap();
+    Map* copy = run->MapCurrent.get();
+    ASSERT_EQ(copy->_AllArrowShotZone.size(), 1u);
+    ArrowShotZone* zone = copy->_AllArrowShotZone[0].get();
+    ASSERT_TRUE(zone && zone->node()->IsChildOf(copy->node())) << "the copy's own zone";
+    Frames(1);
+    ASSERT_EQ(zone->_AllArrow.size(), size_t(zone->_ArrowCount)) << "armed once";
+
+    // The doll runs into it: the trigger goes off and the volley flies.
+    eng::Collider* part = run->_StickManCurrent->Part("spine1")->GetComponent<eng::Collider>();
+    zone->OnTriggerEnter(part);
+    Frames(12);  // the volley is under way
+    EXPECT_FALSE(zone->Collider->Enabled());
+    int flying = 0;
+    for (auto& a : zone->_AllArrow) flying += a && a->_isFlying;
+    EXPECT_GT(flying, 0);
+
+    copy->MapReset();
+    EXPECT_TRUE(zone->Collider->Enabled()) << "re-armed";
+    ASSERT_EQ(zone->_AllArrow.size(), size_t(zone->_ArrowCount)) << "one fresh volley, no more";
+    for (auto& a : zone->_AllArrow) EXPECT_FALSE(a && a->_isFlying);
 }
 
 }  // namespace run_test

@@ -9,12 +9,12 @@ LOOK = "Castle"
 def build(with_hazards):
     props = Props().add("Props/Barrel", 33, 0.43)
     children = [
-        backdrop(LOOK, decos(["tower", "cloud", "tower"], ["tower", "cloud"]), -16, 130),
-        floor("Approach", LOOK, -16, 20),
+        backdrop(LOOK, decos(["tower", "cloud", "tower"], ["tower", "cloud"]), -70, 230),
+        floor("Approach", LOOK, -70, 20),
         floor("Moat", LOOK, 20, 26, top=-3.5),
         liquid("MoatWater", "Harbour", "water", 20, 26, -1.2),
-        floor("Courtyard", LOOK, 26, 130),
-        wall("BackWall", LOOK, -9.5, 4, width=2),
+        floor("Courtyard", LOOK, 26, 230),
+        wall("BackWall", LOOK, -9.5, 6, width=2),
         ramp("Drawbridge", LOOK, 6, scale_y=0.8),
         wall("Battlement", LOOK, 30, 3, width=3),
         ramp("Stair", LOOK, 27.5, scale_y=1.9),
@@ -25,8 +25,9 @@ def build(with_hazards):
     ]
     if with_hazards:
         children += [
-            shot_zone(1, 6, 13),
+            shot_zone(1, 6, 13, count=12),
+            shot_zone(2, 14, 19, count=10),
             hazard("BowTurret", 1, 30, base=3.0),
-        ] + chain_ball(1, LOOK, 44, 6.5)
+        ] + chain_ball(1, LOOK, 10.5, 6.5)
         props.hazard("BrickWall", 16.5).hazard("BrickWall", 52)
     return map_root("Castle", 6, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)

@@ -25,7 +25,7 @@ HAZARD_KINDS = ("Bomb", "Dynamite", "ArrowShotZone", "BowTurret", "Saw", "Lever"
 PROP_FORMS = {"Bomb": "Props/Bomb", "Dynamite": "Props/Dynamite", "BrickWall": "Props/Wall"}
 # Height of each hazard template's root above the surface it stands on.
 FOOT = {"Bomb": 0.7, "Dynamite": 0.68, "BowTurret": 0.45, "Saw": 0.1, "Lever": 0.42,
-        "Bouncy": 0.0, "Steam": 0.3, "SpeedBost": 0.03, "Conveyor": 0.4, "SpeedGround": -0.45,
+        "Bouncy": 0.0, "Steam": 0.3, "SpeedBost": 0.03, "Conveyor": -0.33, "SpeedGround": -0.45,
         "Piston": 0.75, "BrickWall": 0.0}
 
 
@@ -42,9 +42,16 @@ def lift(n, dy, dx=0.0):
     return n
 
 
-def floor(name, look, x0, x1, top=0.0, depth=4.0):
-    """A stretch of floor from x0 to x1 whose walk surface is y = top: one static box, 4-unit
-    tiles and a dark fill below them, so that a zoomed-out camera never sees under the map."""
+# Every floor's box reaches down to here, so that nothing slips under a higher floor from the
+# pit beside it.
+FLOOR_BOTTOM = -14.0
+
+
+def floor(name, look, x0, x1, top=0.0):
+    """A stretch of floor from x0 to x1 whose walk surface is y = top: one static box down to
+    FLOOR_BOTTOM, 4-unit tiles and a dark fill below them, so that a zoomed-out camera never
+    sees under the map."""
+    depth = top - FLOOR_BOTTOM
     th = theme(look)
     tiles = []
     x, i = x0 + 2, 0
@@ -153,8 +160,11 @@ class Props:
         self.spots.append(node(f"PropSpot{i}", (x, y), rot=rotation or None))
         return self
 
-    def hazard(self, kind, x, base=0.0):
-        return self.add(PROP_FORMS[kind], x, base + FOOT[kind])
+    def hazard(self, kind, x, base=0.0, tuned=None):
+        """A hazard as the map's own prop: its prop form, or the map's tuned variant of it
+        (Level/Parts/<tuned>, see parts.py)."""
+        return self.add(f"Level/Parts/{tuned}" if tuned else PROP_FORMS[kind], x,
+                        base + FOOT[kind])
 
 
 def spawner(index, x, y, amount, drops, zone=(6, 1), delay=(0.3, 0.9), speed=(0, 4)):
@@ -181,13 +191,23 @@ def map_root(name, map_id, camera_posi, camera_ortho, bg_centre, bg_zone, childr
         "_CameraPropPosi": list(camera_posi),
         "_CameraPropOrthoSize": camera_ortho,
         "_ZoonBornQuadBG": list(bg_zone),
+        "_AllArrowShotZone": [c["name"] for c in children
+                              if c.get("name", "").startswith("ArrowShotZone")],
         "_PropPrefabs": list(props.templates),
         "_ListTranForm": [s["name"] for s in props.spots],
         "_PosiCenterToCreateBG": "BackdropCentre",
-    }], children + copy.deepcopy(props.spots) + [node("BackdropCentre", bg_centre)])
+    }], children + copy.deepcopy(props.spots) + [safety_net(), node("BackdropCentre", bg_centre)])
 
 
-def decos(far, near, x0=-30, x1=110):
+def safety_net():
+    """Far below and far along the map: whatever a blast throws off the map comes to rest here
+    (the run ends when the doll rests) instead of falling for ever."""
+    return node("SafetyNet", (0, 0), [
+        {"type": "Ground"},
+        {"type": "BoxCollider", "center": [80, -60, 0], "size": [3000, 4, 4], "friction": 0.9}])
+
+
+def decos(far, near, x0=-60, x1=220):
     """Backdrop shapes spread along both bands, the names taken in turn."""
     f = [(far[i % len(far)], x) for i, x in enumerate(range(x0, x1, 15))]
     n = [(near[i % len(near)], x) for i, x in enumerate(range(x0 + 8, x1 - 20, 12))]

@@ -10,9 +10,9 @@ def build(with_hazards):
     props = Props().add("Props/Barrel", 26, 0.43)
     children = [
         backdrop(LOOK, decos(["mesa", "cactus", "rock", "mesa"], ["cactus", "rock", "cactus"]),
-                 -16, 130),
-        floor("Sand", LOOK, -16, 130),
-        wall("BackWall", LOOK, -9.5, 3, width=2),
+                 -70, 230),
+        floor("Sand", LOOK, -70, 230),
+        wall("BackWall", LOOK, -9.5, 6, width=2),
         ramp("Dune", LOOK, 5, scale_y=0.8),
         ramp("DuneBack", LOOK, 9, flip=True, scale_y=0.8),
         kicker("Kicker", LOOK, 20),
@@ -28,7 +28,8 @@ def build(with_hazards):
         children += [
             shot_zone(1, 8, 15, count=10),
             hazard("Steam", 1, 25),
-            hazard("Lever", 1, 30),
+            hazard("Lever", 1, 15.5),
         ]
-        props.hazard("Dynamite", 12).hazard("Bomb", 43, base=4.0).hazard("Dynamite", 52)
+        props.hazard("Dynamite", 12, tuned="SoftDynamite").hazard("Bomb", 43, base=4.0, tuned="Bomb")
+        props.hazard("Dynamite", 52, tuned="Dynamite")
     return map_root("Desert", 8, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)

@@ -7,15 +7,15 @@ LOOK = "Factory"
 
 
 def build(with_hazards):
-    props = Props().add("Props/Barrel", 20, 0.43).add("Props/Crate", 41, 0.4)
+    props = Props().add("Props/Barrel", 33, 0.43).add("Props/Crate", 41, 0.4)
     children = [
         backdrop(LOOK, decos(["factory", "tank", "smoke", "pipes"], ["pipes", "tank", "factory"]),
-                 -16, 130),
-        floor("Floor", LOOK, -16, 32),
+                 -70, 230),
+        floor("Floor", LOOK, -70, 32),
         floor("CrusherPit", LOOK, 32, 38, top=-2.5),
-        floor("Hall", LOOK, 38, 130),
-        wall("BackWall", LOOK, -9.5, 4, width=2),
-        ramp("Ramp", LOOK, 4),
+        floor("Hall", LOOK, 38, 230),
+        wall("BackWall", LOOK, -9.5, 6, width=2),
+        ramp("Ramp", LOOK, 3.5),
         ledge("Catwalk", LOOK, 26, 3.2),
         kicker("Kicker", LOOK, 45),
         wall("Press", LOOK, 54, 4, width=2),
@@ -25,11 +25,11 @@ def build(with_hazards):
     ]
     if with_hazards:
         children += [
-            hazard("Piston", 1, 9),
-            hazard("Conveyor", 1, 16),
-            hazard("Piston", 2, 21.5),
-            hazard("Steam", 1, 26),
-            hazard("Saw", 1, 30.5),
-            hazard("Piston", 3, 35, base=-2.5),
+            hazard("Piston", 1, 10),
+            hazard("Conveyor", 1, 15),
+            hazard("Piston", 2, 27.5),
+            hazard("Steam", 1, 7, overrides={"Jet": {"Steam": {"_SteamFoece": 35}}}),
+            hazard("Saw", 1, 23.5),
         ]
+        props.hazard("Dynamite", 20.5, tuned="SoftDynamite")
     return map_root("Factory", 5, (22, 3, -10), 14, (30, 7, 0), (130, 40, 0), children, props)

@@ -10,11 +10,11 @@ def build(with_hazards):
     props = Props().add("Props/Tyres", 40, 0.45)
     children = [
         backdrop(LOOK, decos(["iceberg", "snowpine", "cloud", "iceberg"],
-                             ["snowpine", "iceberg", "snowpine"]), -16, 130),
-        floor("Ice", LOOK, -16, 22),
+                             ["snowpine", "iceberg", "snowpine"]), -70, 230),
+        floor("Ice", LOOK, -70, 22),
         floor("Crevasse", LOOK, 22, 28, top=-4.0),
-        floor("Shelf", LOOK, 28, 130, top=1.0),
-        wall("BackWall", LOOK, -9.5, 3, width=2),
+        floor("Shelf", LOOK, 28, 230, top=1.0),
+        wall("BackWall", LOOK, -9.5, 6, width=2),
         kicker("Kicker", LOOK, 18),
         ledge("Floe", LOOK, 25, 1.0),
         ramp("Drift", LOOK, 46, base=1.0, flip=True),
@@ -26,10 +26,11 @@ def build(with_hazards):
     if with_hazards:
         children += [
             hazard("SpeedGround", 1, 6),
-            hazard("Bouncy", 1, 12),
+            hazard("Bouncy", 1, 12, overrides={".": {"Bouncy": {"_BounceForce": 9000}}}),
             hazard("BowTurret", 1, 32, base=1.0),
             spawner(1, 30, 13, 8, ["Level/Drops/Snowball"], zone=(14, 1), delay=(0.2, 0.6),
                     speed=(2, 6)),
         ]
-        props.hazard("Bomb", 36, base=1.0).hazard("Bomb", 42, base=1.0)
+        props.hazard("Bomb", 16, tuned="Bomb")
+        props.hazard("Bomb", 20, tuned="Bomb")
     return map_root("Glacier", 7, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)

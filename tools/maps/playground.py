@@ -7,12 +7,12 @@ LOOK = "Playground"
 
 
 def build(with_hazards):
-    props = Props().add("Props/Crate", 12, 0.4).add("Props/Tyres", 23, 0.45)
+    props = Props().add("Props/Crate", 21, 0.4).add("Props/Tyres", 23, 0.45)
     children = [
         backdrop(LOOK, decos(["cloud", "tree", "swing", "cloud", "bush"],
-                             ["bush", "tree", "swing", "tree"]), -16, 76),
-        floor("Ground", LOOK, -16, 76),
-        wall("BackWall", LOOK, -9.5, 3, width=2),
+                             ["bush", "tree", "swing", "tree"]), -70, 230),
+        floor("Ground", LOOK, -70, 230),
+        wall("BackWall", LOOK, -9.5, 6, width=2),
         # A medium launch clears the ramp and tumbles into the wall; a full one hits its face.
         ramp("Ramp", LOOK, 7),
         wall("Wall", LOOK, 17.5, 3),
@@ -28,8 +28,9 @@ def build(with_hazards):
     ]
     if with_hazards:
         children += [
-            hazard("Bouncy", 1, 3.5),
-            hazard("SpeedBost", 1, 26.5),
+            # A soft trampoline: it lifts a slow doll, never throws it off the map.
+            hazard("Bouncy", 1, 3.5, overrides={".": {"Bouncy": {"_BounceForce": 3500}}}),
+            hazard("SpeedBost", 1, 15),
         ]
-        props.hazard("BrickWall", 21.5)
+        props.hazard("BrickWall", 10.5)
     return map_root("Playground", 1, (20, 5, -10), 14, (28, 8, 0), (120, 36, 0), children, props)

@@ -4,17 +4,17 @@ from .common import (Props, backdrop, decos, floor, hazard, kicker, ledge, map_r
                      ramp, spawner, steps, wall)
 
 LOOK = "Quarry"
-LOW = -3.0
+LOW = -2.0
 
 
 def build(with_hazards):
     props = Props().add("Props/Barrel", 9, 0.43)
     children = [
         backdrop(LOOK, decos(["crane", "rockpile", "cloud", "rockpile"],
-                             ["rockpile", "crane", "rockpile"]), -16, 130),
-        floor("Shelf", LOOK, -16, 15),
-        floor("Terrace", LOOK, 15, 130, top=LOW),
-        wall("BackWall", LOOK, -9.5, 4, width=2),
+                             ["rockpile", "crane", "rockpile"]), -70, 230),
+        floor("Shelf", LOOK, -70, 15),
+        floor("Terrace", LOOK, 15, 230, top=LOW),
+        wall("BackWall", LOOK, -9.5, 6, width=2),
         ramp("Ramp", LOOK, 5),
         ledge("Outcrop", LOOK, 27, 0.6),
         kicker("Kicker", LOOK, 38, base=LOW),
@@ -25,9 +25,8 @@ def build(with_hazards):
     ]
     if with_hazards:
         children += [
-            hazard("Conveyor", 1, 22, base=LOW),
-            spawner(1, 24, 12, 6, ["Level/Drops/Rock"], zone=(10, 1), delay=(0.4, 1.0)),
+            hazard("Conveyor", 1, 27, base=LOW),
+            spawner(1, 22, 12, 5, ["Level/Drops/Rock"], zone=(10, 1), delay=(0.4, 1.0)),
         ]
-        props.hazard("Dynamite", 13.5).hazard("BrickWall", 30, base=LOW)
-        props.hazard("Dynamite", 44, base=LOW)
+        props.hazard("Dynamite", 13.5, tuned="SoftDynamite").hazard("BrickWall", 18.5, base=LOW)
     return map_root("Quarry", 2, (22, 2, -10), 15, (30, 6, 0), (130, 40, 0), children, props)

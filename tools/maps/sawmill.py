@@ -10,12 +10,12 @@ def build(with_hazards):
     props = Props().add("Props/Barrel", 29, 0.43)
     children = [
         backdrop(LOOK, decos(["pine", "logpile", "pine", "cloud"], ["pine", "logpile", "pine"]),
-                 -16, 130),
-        floor("Yard", LOOK, -16, 24),
+                 -70, 230),
+        floor("Yard", LOOK, -70, 24),
         floor("Pit", LOOK, 24, 30, top=-2.0),
-        floor("Mill", LOOK, 30, 130),
-        wall("BackWall", LOOK, -9.5, 3, width=2),
-        kicker("Kicker", LOOK, 5),
+        floor("Mill", LOOK, 30, 230),
+        wall("BackWall", LOOK, -9.5, 6, width=2),
+        kicker("Kicker", LOOK, 7.5),
         ledge("Loft", LOOK, 19, 3.0),
         ramp("LogRamp", LOOK, 38),
         wall("Stack", LOOK, 47, 3, width=2),
@@ -25,10 +25,10 @@ def build(with_hazards):
     ]
     if with_hazards:
         children += [
-            hazard("Conveyor", 1, 12.5),
-            hazard("Saw", 1, 17),
-            hazard("Lever", 1, 31.5),
+            hazard("Conveyor", 1, 13.5),
+            hazard("Saw", 1, 20),
+            hazard("Lever", 1, 3.5, overrides={"Arm": {"Lever": {"_Force": 4000}}}),
             hazard("Saw", 2, 44),
-            spawner(1, 22, 12, 6, ["Level/Drops/Log"], zone=(8, 1), delay=(0.4, 1.1)),
+            spawner(1, 22, 12, 3, ["Level/Drops/Log"], zone=(8, 1), delay=(0.4, 1.1)),
         ]
     return map_root("Sawmill", 4, (22, 3, -10), 14, (30, 7, 0), (130, 40, 0), children, props)

@@ -10,12 +10,12 @@ def build(with_hazards):
     props = Props()
     children = [
         backdrop(LOOK, decos(["volcano", "spires", "smoke", "rock"],
-                             ["spires", "rock", "smoke"]), -16, 130),
-        floor("Basalt", LOOK, -16, 17),
+                             ["spires", "rock", "smoke"]), -70, 230),
+        floor("Basalt", LOOK, -70, 17),
         floor("Channel", LOOK, 17, 24, top=-3.5),
         liquid("Lava", LOOK, "lava", 17, 24, -1.4),
-        floor("Flow", LOOK, 24, 130, top=-1.0),
-        wall("BackWall", LOOK, -9.5, 3, width=2),
+        floor("Flow", LOOK, 24, 230, top=-1.0),
+        wall("BackWall", LOOK, -9.5, 6, width=2),
         ramp("Ramp", LOOK, 3.5, scale_y=0.8),
         kicker("Lip", LOOK, 14),
         ledge("Crag", LOOK, 20.5, 1.6),
@@ -30,9 +30,9 @@ def build(with_hazards):
             hazard("Piston", 1, 29, base=-1.0),
             hazard("Steam", 2, 35, base=-1.0),
             hazard("Saw", 1, 41, base=-1.0),
-            spawner(1, 24, 14, 8, ["Level/Drops/Meteor", "Level/Drops/Rock"], zone=(16, 1),
+            spawner(1, 16, 14, 12, ["Level/Drops/Meteor", "Level/Drops/Rock"], zone=(16, 1),
                     delay=(0.2, 0.6), speed=(3, 8)),
         ]
-        props.hazard("Bomb", 11.5).hazard("Dynamite", 26.5, base=-1.0)
-        props.hazard("Bomb", 32, base=-1.0).hazard("Dynamite", 48, base=-1.0)
+        props.hazard("Bomb", 11.5, tuned="Bomb").hazard("Dynamite", 26.5, base=-1.0, tuned="Dynamite")
+        props.hazard("Bomb", 32, base=-1.0, tuned="Bomb").hazard("Dynamite", 48, base=-1.0, tuned="Dynamite")
     return map_root("Volcano", 10, (24, 3, -10), 15, (32, 6, 0), (140, 40, 0), children, props)
