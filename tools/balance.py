@@ -74,7 +74,7 @@ def main():
         "| Unfinished |",
         "|---|---|---:|---:|---:|---:|---:|---:|---:|---:|",
     ]
-    summary = []
+    summary, bare = [], []
     for m in maps:
         all_scores, all_crash = [], []
         for v in VEHICLES:
@@ -90,16 +90,29 @@ def main():
             lines.append(f"| {m['ID']} {m['LevelName']} | {shop[v]} | {sq[0]:,.0f} | "
                          f"{sq[1]:,.0f} | {sq[2]:,.0f} | {cq[0]:.0f} | {cq[1]:.0f} | "
                          f"{cq[2]:.0f} | {share:.0%} | {unfinished} |")
+        rs = by[m["ID"]][0]
+        solo = [r["score"] for r in rs]
+        bare.append((m, statistics.median(solo),
+                     statistics.median([sum(r["categories"][c] for c in CRASH) for r in rs])
+                     / max(1, statistics.median(solo))))
         summary.append((m, statistics.median(all_scores),
                         statistics.median(all_crash) / max(1, statistics.median(all_scores))))
-    lines += ["", "## Per map, all vehicles together", "",
-              "| Map | Median score | Median coins | x map 1 | Crash share |", "|---|---:|---:|---:|---:|"]
-    base = summary[0][1]
-    for m, med, share in summary:
-        lines.append(f"| {m['ID']} {m['LevelName']} | {med:,.0f} | {int(med * 0.007)} | "
-                     f"{med / base:.1f} | {share:.0%} |")
+    for title, rows in (("Per map without a vehicle", bare),
+                        ("Per map, no vehicle and the three vehicles together", summary)):
+        lines += ["", f"## {title}", "",
+                  "| Map | Median score | Median coins | x map 1 | Crash share |",
+                  "|---|---:|---:|---:|---:|"]
+        base = rows[0][1]
+        for m, med, share in rows:
+            lines.append(f"| {m['ID']} {m['LevelName']} | {med:,.0f} | {int(med * 0.007)} | "
+                         f"{med / base:.1f} | {share:.0%} |")
     Path(args.out).write_text("\n".join(lines) + "\n", encoding="utf-8")
     print(f"wrote {args.out}")
+    base = bare[0][1]
+    for m, med, share in bare:
+        print(f"no vehicle {m['ID']:2} {m['LevelName']:10} median {med:7,.0f}  "
+              f"x{med / base:4.1f}  crash {share:4.0%}")
+    base = summary[0][1]
     for m, med, share in summary:
         print(f"{m['ID']:2} {m['LevelName']:10} median {med:7,.0f}  x{med / base:4.1f}  "
               f"crash {share:4.0%}")

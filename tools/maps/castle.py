@@ -27,7 +27,7 @@ def build(with_hazards):
         children += [
             shot_zone(1, 6, 13, count=12),
             shot_zone(2, 14, 19, count=10),
-            hazard("BowTurret", 1, 30, base=3.0),
+            hazard("BowTurret", 1, -4),
         ] + chain_ball(1, LOOK, 10.5, 6.5)
         props.hazard("BrickWall", 16.5).hazard("BrickWall", 52)
     return map_root("Castle", 6, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)

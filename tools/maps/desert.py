@@ -27,9 +27,9 @@ def build(with_hazards):
     if with_hazards:
         children += [
             shot_zone(1, 8, 15, count=10),
-            hazard("Steam", 1, 25),
+            hazard("Steam", 1, 2, overrides={"Jet": {"Steam": {"_SteamFoece": 50}}}),
             hazard("Lever", 1, 15.5),
         ]
-        props.hazard("Dynamite", 12, tuned="SoftDynamite").hazard("Bomb", 43, base=4.0, tuned="Bomb")
+        props.hazard("Dynamite", 12, tuned="SoftDynamite").hazard("Bomb", 13.8, tuned="Bomb")
         props.hazard("Dynamite", 52, tuned="Dynamite")
     return map_root("Desert", 8, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)

@@ -29,7 +29,7 @@ def build(with_hazards):
             hazard("Steam", 1, 8),
             hazard("Piston", 1, 29, base=-1.0),
             hazard("Steam", 2, 35, base=-1.0),
-            hazard("Saw", 1, 41, base=-1.0),
+            hazard("Saw", 1, 6.2),
             spawner(1, 16, 14, 12, ["Level/Drops/Meteor", "Level/Drops/Rock"], zone=(16, 1),
                     delay=(0.2, 0.6), speed=(3, 8)),
         ]
