@@ -28,9 +28,10 @@ def build(with_hazards):
     ]
     if with_hazards:
         children += [
-            # A soft trampoline: it lifts a slow doll, never throws it off the map.
-            hazard("Bouncy", 1, 3.5, overrides={".": {"Bouncy": {"_BounceForce": 3500}}}),
-            hazard("SpeedBost", 1, 15),
+            # A soft trampoline past the wall with room to land beyond it: it lifts the doll,
+            # never throws it off the map nor pins it against a wall.
+            hazard("Bouncy", 1, 22.5, overrides={".": {"Bouncy": {"_BounceForce": 3500}}}),
+            hazard("SpeedBost", 1, 3.5),
         ]
-        props.hazard("BrickWall", 10.5)
+        props.hazard("BrickWall", 11.5).hazard("BrickWall", 4)
     return map_root("Playground", 1, (20, 5, -10), 14, (28, 8, 0), (120, 36, 0), children, props)
