@@ -204,7 +204,7 @@ def safety_net():
     (the run ends when the doll rests) instead of falling for ever."""
     return node("SafetyNet", (0, 0), [
         {"type": "Ground"},
-        {"type": "BoxCollider", "center": [80, -60, 0], "size": [3000, 4, 4], "friction": 0.9}])
+        {"type": "BoxCollider", "center": [80, -60, 0], "size": [40000, 4, 4], "friction": 0.9}])
 
 
 def decos(far, near, x0=-60, x1=220):

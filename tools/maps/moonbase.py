@@ -35,6 +35,6 @@ def build(with_hazards):
             spawner(1, 26, 14, 10, ["Level/Drops/Meteor"], zone=(20, 1), delay=(0.15, 0.5),
                     speed=(4, 10)),
         ] + chain_ball(1, LOOK, 26, 6.5)
-        props.hazard("Bomb", 22, base=-2.5, tuned="Bomb").hazard("Dynamite", 17, tuned="Dynamite")
+        props.hazard("Bomb", 22, base=-2.5, tuned="Bomb").hazard("Dynamite", 17, tuned="SoftDynamite")
         props.hazard("BrickWall", 31)
     return map_root("Moonbase", 12, (24, 3, -10), 16, (32, 6, 0), (140, 44, 0), children, props)
