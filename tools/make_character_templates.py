@@ -72,7 +72,13 @@ DEFAULT_LAYER = int(next(k for k, v in PHYSICS["layers"].items() if v == "Defaul
 # Tuned with tests/ragdoll/CharacterTuningTest.cpp, which prints its tallies: 20 seeded runs at
 # a full gauge into a wall or off a 25-unit drop break bones in all 20 and tear limbs in 9;
 # 20 at a fifth of the gauge onto flat ground break and tear nothing.
-MIN_DMG = 10  # damage below this raises nothing: contact speeds from 6.7 units/s count
+# The crash must pay more than the acrobatics (docs/balance.md, tools/balance.py): hits count
+# from a gentler contact and score twice the rig's multipliers, flips and air time are worth
+# half what they first were.
+DAMAGE_POINTS = 2  # every part's DmgMultiplier is the rig's times this
+# Blood follows the multiplied damage and the multiplier: this keeps it as it was at 1.
+BLOOD = round(2 / (DAMAGE_POINTS * 3), 3)
+MIN_DMG = 6  # damage below this raises nothing: contact speeds from 4 units/s count
 BREAK_DMG = 26  # damage above this breaks a bone: contact speeds above about 17.5 units/s
 # Hinge break force (N) and torque (N*m). Measured hinge forces: the launch step at a full
 # gauge 7-17 kN over every pose (the impulse shared by the three torso parts), at a fifth of
@@ -81,8 +87,8 @@ BREAK_DMG = 26  # damage above this breaks a bone: contact speeds above about 17
 BREAK_FORCE = 20000
 HIT_TWEEN_TIME = 0.35  # seconds of the red hit flash
 BREAK_TWEEN_TIME = 1.2  # seconds the bone overlay takes to fade out
-AIR_SCORE = 15  # points of the first half second in the air; each further one is worth more
-FLIP_SCORE = 100  # points of the first flip; the n-th flip of a run is worth n times this
+AIR_SCORE = 8  # points of the first half second in the air; each further one is worth more
+FLIP_SCORE = 50  # points of the first flip; the n-th flip of a run is worth n times this
 FLASH = THEME["effects"]["damageFlash"]
 BODY_DEPTH = 0.3  # extrusion depth of box colliders (z is draw depth only)
 ANGULAR_DRAG = 0.3  # per second: takes the endless spin out of a body rolling to rest
@@ -968,7 +974,7 @@ def part_node(part, skin, grips):
     details = [d for d in skin["details"] if d["part"] == part]
     comps += [flash_tween(), {"type": "AudioSource"},
               {"type": "RandomAudio", "_AudioClip": SFX_HIT},
-              {"type": "StickManPart", "DmgMultiplier": info["dmgMultiplier"], "_desc": info["desc"],
+              {"type": "StickManPart", "DmgMultiplier": info["dmgMultiplier"] * DAMAGE_POINTS, "_desc": info["desc"],
                "_bone": f"{path}/bone", "_ListTweenColor": [f"{path}/{d['name']}" for d in details],
                "_SoundBodyHit": path, "_SoundBoneBreak": path}]
     if info["parent"]:
@@ -1036,7 +1042,7 @@ def template(entry, rest_arrow):
         "_ArrowEnd": "arrowEnd", "_ArrowStart": "arrowStart", "_Animator": ".",
         "_ColorTakeDmg": FLASH, "MinDmg": MIN_DMG, "BreakDmg": BREAK_DMG,
         "HitTweenTime": HIT_TWEEN_TIME, "BreakTweenTime": BREAK_TWEEN_TIME,
-        "BloodNameParticle": "Blood", "BloodStrenght": 1,
+        "BloodNameParticle": "Blood", "BloodStrenght": BLOOD,
         "_TearBloodPrefabs": "@Effects/TearBlood",
         "_AirScore": AIR_SCORE, "_FlipScore": FLIP_SCORE, "_BreakForce": BREAK_FORCE,
         "_AnimType": 2, "BonesToSlowmo": ["Head", "Spine"],

@@ -332,45 +332,15 @@ def map_root(name, map_id, camera_posi, camera_ortho, bg_centre, bg_zone, childr
 
 
 def playground():
-    look = "Playground"
-    theme = THEME["mapThemes"][look]
-    decos = {
-        "far": [("cloud", -30), ("tree", -12), ("swing", 6), ("cloud", 22), ("tree", 38),
-                ("bush", 52), ("cloud", 70), ("tree", 86), ("swing", 100)],
-        "near": [("bush", -18), ("tree", -6), ("bush", 9), ("swing", 20), ("tree", 31),
-                 ("bush", 44), ("tree", 57), ("bush", 68), ("tree", 80)],
-    }
-    children = [
-        backdrop(look, theme, decos, -16, 76),
-        ground(look, -16, 76, theme),
-        wall("BackWall", look, -9.5, 3, width=2),
-        # A medium launch clears the ramp and tumbles into the wall; a full one hits its face.
-        ramp("Ramp", look, 7),
-        wall("Wall", look, 17.5, 3),
-        kicker("Kicker", look, 30),
-        platform("Ledge", look, 38, 3.4),
-        ramp("DropRamp", look, 46, flip=True),
-        wall("LowWall", look, 53, 2, width=2),
-        ramp("EndRamp", look, 59),
-        wall("EndWall", look, 67, 7, width=2),
-        prop_place("PropPlace1", 13, 0.6),
-        prop_place("PropPlace2", 25, 0.6),
-        prop_place("PropPlace3", 38, 4.2),
-    ]
-    return map_root("Playground", 1, (20, 5, -10), 14, (28, 8, 0), (120, 36, 0), children)
+    # The maps live in tools/maps (tools/make_maps.py writes them all); map 1 and the test map
+    # are still written here too, from the same modules.
+    import make_maps
+    return make_maps.importlib.import_module("maps.playground").build(make_maps.WITH_HAZARDS)
 
 
 def test_map():
-    look = "Playground"
-    theme = THEME["mapThemes"][look]
-    decos = {"far": [("cloud", 10), ("tree", 40), ("cloud", 90), ("tree", 150)],
-             "near": [("bush", 20), ("tree", 70), ("bush", 130)]}
-    children = [
-        backdrop(look, theme, decos, -20, 200),
-        ground(look, -20, 200, theme),
-        prop_place("PropPlace1", 10, 0.6),
-    ]
-    return map_root("Test", 0, (10, 4, -10), 12, (60, 8, 0), (240, 36, 0), children)
+    import make_maps
+    return make_maps.importlib.import_module("maps.test_map").build(make_maps.WITH_HAZARDS)
 
 
 # [SECTION] game scene: world, cameras, effects

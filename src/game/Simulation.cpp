@@ -66,9 +66,8 @@ bool OpenMap(int mapId, const std::string& levelName) {
         if (!entry) return Fail(eng::Str("no map with ID ", mapId, " in Data/Map"));
         level = Func::EntryText(entry, "LevelName");
     }
-    eng::Node* mapTemplate = eng::resources::LoadTemplate("Level/" + level);
-    Map* map = mapTemplate ? mapTemplate->GetComponent<Map>() : nullptr;
-    if (!map) return Fail(eng::Str("Level/", level, " is no map template"));
+    Map* map = GamePlayCTL::MapTemplate(level);
+    if (!map) return false;  // logged, naming the map
     // As the map's entry starts it: through an interstitial (closed at once without adverts)
     // into the run view, then the map build.
     menu->InterAds(true, [menu, run, map] {

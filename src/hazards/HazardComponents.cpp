@@ -1,6 +1,7 @@
 #include "hazards/HazardComponents.h"
 
 #include "engine/core/Registry.h"
+#include "engine/physics/Rigidbody.h"
 #include "hazards/Arrow.h"
 #include "hazards/ArrowShotZone.h"
 #include "hazards/Bomb.h"
@@ -16,6 +17,7 @@
 #include "hazards/ParticlesManager.h"
 #include "hazards/Piston.h"
 #include "hazards/Saw.h"
+#include "hazards/Spawner.h"
 #include "hazards/SpeedBost.h"
 #include "hazards/Steam.h"
 #include "run/Prop.h"
@@ -153,10 +155,23 @@ void RegisterHazardComponents() {
         .Field("_CameraPropPosi", &Map::_CameraPropPosi)
         .Field("_CameraPropOrthoSize", &Map::_CameraPropOrthoSize)
         .Field("_ZoonBornQuadBG", &Map::_ZoonBornQuadBG)
+        .Field("_AllArrowShotZone", &Map::_AllArrowShotZone)
         .Field("_PropPrefabs", &Map::_PropPrefabs)
         .Field("_ListTranForm", &Map::_ListTranForm)
         .Field("_AllProp", &Map::_AllProp)
         .Field("_PosiCenterToCreateBG", &Map::_PosiCenterToCreateBG)
         .Method("Spawner", &Map::Spawner)
         .Method("MapReset", &Map::MapReset);
+
+    eng::Register<Spawner>("Spawner")
+        .Field("_zone", &Spawner::_zone)
+        .Field("_amount", &Spawner::_amount)
+        .Field("_PrefabsSpawner", &Spawner::_PrefabsSpawner)
+        .Field("_minDelay", &Spawner::_minDelay)
+        .Field("_maxDelay", &Spawner::_maxDelay)
+        .Field("_minStartSpeed", &Spawner::_minStartSpeed)
+        .Field("_maxStartSpeed", &Spawner::_maxStartSpeed)
+        .Field("_ListSpawn", &Spawner::_ListSpawn)
+        .Method("Spawn", &Spawner::Spawn)
+        .Method("ResetSpawn", &Spawner::ResetSpawn);
 }

@@ -1,7 +1,11 @@
 #include "hazards/Map.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "hazards/ArrowShotZone.h"
+#include "hazards/Spawner.h"
 #include "run/Prop.h"
 #include "run/PropHolder.h"
 
@@ -14,16 +18,24 @@ void Map::Awake() {
 }
 
 const std::vector<eng::Ref<PropHolder>>& Map::PropPlace() {
+    // A place listed twice would get two props standing on it after every reset.
     for (size_t i = 0; i < node()->ChildCount(); ++i)
         if (PropHolder* place = node()->Child(i)->GetComponent<PropHolder>())
-            PropPlaceholders.push_back(place);
+            if (std::find(PropPlaceholders.begin(), PropPlaceholders.end(), place) ==
+                PropPlaceholders.end())
+                PropPlaceholders.push_back(place);
     return PropPlaceholders;
 }
 
-void Map::Spawner() {}
+void Map::Spawner() {
+    for (size_t i = 0; i < node()->ChildCount(); ++i)
+        if (::Spawner* spawner = node()->Child(i)->GetComponent<::Spawner>()) spawner->Spawn();
+}
 
 void Map::MapReset() {
     eng::Engine& engine = eng::Engine::Get();
+    for (eng::Ref<ArrowShotZone>& zone : _AllArrowShotZone)
+        if (zone) zone->ResetArrowZone();
     for (eng::Ref<Prop>& prop : _AllProp)
         if (prop) engine.Destroy(prop->node());
     _AllProp.clear();
@@ -38,4 +50,6 @@ void Map::MapReset() {
         copy->SetLocalEulerAngles(_ListTranForm[i]->LocalEulerAngles());
         if (Prop* prop = copy->GetComponent<Prop>()) _AllProp.push_back(prop);
     }
+    for (size_t i = 0; i < node()->ChildCount(); ++i)
+        if (::Spawner* spawner = node()->Child(i)->GetComponent<::Spawner>()) spawner->ResetSpawn();
 }

@@ -1,6 +1,7 @@
 // Map: the component on the root of a map template. It carries the map's catalogue id and the
 // view values the run reads (prop-placement camera, backdrop centre and zone), lists the map's
-// prop places, and between runs puts the map's own movable props back where they were authored.
+// prop places, starts its spawners at the launch, and between runs puts the map's own movable
+// props back where they were authored and stops and clears the spawners.
 #pragma once
 
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+class ArrowShotZone;
 class Prop;
 class PropHolder;
 
@@ -24,6 +26,8 @@ class Map : public eng::Component {
     float _CameraPropOrthoSize = 8;
     /// Size of the backdrop rectangle, world units: x the width, y the height (z unused).
     eng::Vec3 _ZoonBornQuadBG{60, 30, 0};
+    /// The shot zones the reset re-arms.
+    std::vector<eng::Ref<ArrowShotZone>> _AllArrowShotZone;
     /// Templates of the map's own movable props.
     std::vector<eng::Ref<Prop>> _PropPrefabs;
     /// One placement per template, same index: where copy i stands (local position and
@@ -34,14 +38,15 @@ class Map : public eng::Component {
     /// Centre of the backdrop rectangle; none uses the map root.
     eng::Ref<eng::Node> _PosiCenterToCreateBG;
 
-    /// Appends the prop places of the direct children (in order) to PropPlaceholders and
-    /// returns it. Read it once per map copy: a second read appends the places again.
+    /// Appends the prop places of the direct children (in order) that are not listed yet to
+    /// PropPlaceholders and returns it.
     const std::vector<eng::Ref<PropHolder>>& PropPlace();
-    /// Starts the map's spawners at the launch. No map component drops bodies yet, so the
-    /// launch starts nothing extra.
+    /// Starts the spawners on the direct children (in order) at the launch; deeper ones are
+    /// never started.
     void Spawner();
-    /// Restores the map between runs: its own props are replaced by fresh copies at their
-    /// authored placements.
+    /// Restores the map between runs: its shot zones are re-armed, its own props are replaced
+    /// by fresh copies at their authored placements, and the spawners on its direct children stop
+    /// and clear what they dropped.
     void MapReset();
 
     /// Collects the authored props among the direct children.

@@ -8,6 +8,7 @@
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Grid.h"
@@ -148,16 +149,16 @@ void GamePlayCTL::StartGame() {
 
 void GamePlayCTL::_CreMap(Map* map, bool istestmap) {
     eng::Engine& engine = eng::Engine::Get();
+    if (!map) {
+        eng::log::Error("run: no map template to build; the run stays as it was");
+        return;
+    }
     _isTestMap = istestmap;
     if (MapCurrent) engine.Destroy(MapCurrent->node());
     MapCurrent = nullptr;
     _PropHolder.clear();
-    if (map) {
-        eng::Node* copy = engine.Instantiate(map->node(), _ParentInstantiate.get());
-        MapCurrent = copy->GetComponent<Map>();
-    } else {
-        eng::log::Error("run: no map template to build");
-    }
+    eng::Node* copy = engine.Instantiate(map->node(), _ParentInstantiate.get());
+    MapCurrent = copy->GetComponent<Map>();
     if (MapCurrent) {
         if (Func::_instance) ShowBestScore(Func::_instance->GetBestScore(MapCurrent->ID));
         for (const auto& place : MapCurrent->PropPlace()) _PropHolder.push_back(place);
@@ -173,6 +174,19 @@ void GamePlayCTL::_CreMap(Map* map, bool istestmap) {
     // A new map always starts without a vehicle, under the "None" poses StartGame chose.
     if (_CurrentVehicle) engine.Destroy(_CurrentVehicle->node());
     _CurrentVehicle = nullptr;
+}
+
+Map* GamePlayCTL::MapTemplate(const std::string& levelName) {
+    std::string path = "Level/" + levelName;
+    // Looked up first so that a missing file gives one error that names the map.
+    if (levelName.empty() || eng::resources::FindFile(path).empty()) {
+        eng::log::Error(eng::Str("run: map \"", levelName, "\" has no template ", path));
+        return nullptr;
+    }
+    eng::Node* templ = eng::resources::LoadTemplate(path);
+    Map* map = templ ? templ->GetComponent<Map>() : nullptr;
+    if (templ && !map) eng::log::Error(eng::Str("run: ", path, " is no map template"));
+    return map;
 }
 
 void GamePlayCTL::ResetGame(bool reset) {

@@ -182,7 +182,11 @@ class GamePlayCTL : public eng::Component {
     /// Enters the game view: leaves the showcase and creates the run's character.
     void StartGame();
     /// Builds a copy of `map` (a template) and puts the run into set-up, without a vehicle.
+    /// Without a map nothing changes: the run never starts on no map.
     void _CreMap(Map* map, bool istestmap);
+    /// The map template "Level/<levelName>", or none with one logged error naming the map.
+    /// Map entries check it before they leave the menu.
+    static Map* MapTemplate(const std::string& levelName);
     /// Back to set-up; `reset` true keeps the character StartGame has just created.
     void ResetGame(bool reset);
     /// Re-creates the character (if one exists) and the vehicle (if one exists).

@@ -1,0 +1,34 @@
+"""Map 9, Junkyard: a car crusher, a scrap crane's ball, a shredder saw and a conveyor to the
+compactor, with bombs among the wrecks and tyres raining from the heap."""
+from .common import (Props, backdrop, chain_ball, decos, floor, hazard, kicker, map_root,
+                     prop_place, ramp, spawner, wall)
+
+LOOK = "Junkyard"
+
+
+def build(with_hazards):
+    props = Props().add("Props/Tyres", 17, 0.45).add("Props/Crate", 30, 0.4)
+    children = [
+        backdrop(LOOK, decos(["carwreck", "fence", "cloud", "carwreck"],
+                             ["fence", "carwreck", "fence"]), -70, 230),
+        floor("Lot", LOOK, -70, 40),
+        floor("Heap", LOOK, 40, 230, top=1.5),
+        wall("BackWall", LOOK, -9.5, 6, width=2),
+        ramp("Bonnet", LOOK, 4),
+        kicker("Kicker", LOOK, 22),
+        ramp("HeapRamp", LOOK, 38, scale_y=0.95),
+        wall("Compactor", LOOK, 62, 7, width=3, base=1.5),
+        prop_place("PropPlace1", 14, 0.6),
+        prop_place("PropPlace2", 44, 2.1),
+    ]
+    if with_hazards:
+        children += [
+            hazard("Piston", 1, 9),
+            hazard("Saw", 1, 12.5),
+            hazard("Conveyor", 1, 28),
+            spawner(1, 20, 13, 4, ["Level/Drops/Tyre", "Level/Drops/Drum"], zone=(14, 1),
+                    delay=(0.2, 0.7), speed=(0, 5)),
+        ] + chain_ball(1, LOOK, 15, 6.5)
+        props.hazard("Bomb", 19.5, tuned="SoftBomb").hazard("Bomb", 34, tuned="SoftBomb")
+        props.hazard("Dynamite", 6.9, tuned="SoftDynamite")
+    return map_root("Junkyard", 9, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)
