@@ -326,6 +326,14 @@ TEST_F(PropPlacementTest, APropStandsOnItsPlaceAndASecondReplacesIt) {
     PropHolder& place = *run()._PropHolder.front();
     EXPECT_TRUE(place.node()->ActiveSelf()) << "places show in placement mode";
     EXPECT_FALSE(Shown("UI/PnlUiGamePlay/StartAnchor/ButtonStart"));
+    // The map carries props of its own (bombs, walls): count only what the place adds.
+    auto countProps = [&] {
+        int n = 0;
+        for (size_t i = 0; i < place.node()->Parent()->ChildCount(); ++i)
+            if (place.node()->Parent()->Child(i)->GetComponent<Prop>()) ++n;
+        return n;
+    };
+    const int authored = countProps();
     run().GetPosiSetProp(&place);
     ASSERT_TRUE(Shown("UI/PnlUiGamePlay/PnlProp"));
     first->Click();
@@ -340,10 +348,7 @@ TEST_F(PropPlacementTest, APropStandsOnItsPlaceAndASecondReplacesIt) {
     Frames(1);
     ASSERT_TRUE(place._PropCurrent);
     EXPECT_EQ(place._PropPrefabs.get(), second->_PropPrefabs.get());
-    int props = 0;
-    for (size_t i = 0; i < place.node()->Parent()->ChildCount(); ++i)
-        if (place.node()->Parent()->Child(i)->GetComponent<Prop>()) ++props;
-    EXPECT_EQ(props, 1) << "the second prop replaced the first";
+    EXPECT_EQ(countProps(), authored + 1) << "the second prop replaced the first";
 
     // Knocked away by a crash, it stands on its place again after a reset.
     place._PropCurrent->node()->SetPosition({90, 30, 0});
