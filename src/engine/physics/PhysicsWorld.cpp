@@ -1213,8 +1213,9 @@ void PhysicsWorld::Impl::Flush() {
         if (!c->attached) Attach(*c);
     for (auto& b : bodies)
         if (b->shapeDirty) RebuildBody(*b);
+    // A joint already destroyed (its node goes at the end of the frame) is not rebuilt.
     for (auto& j : joints)
-        if (!j->Built() && !j->dead) BuildJoint(*j);
+        if (!j->Built() && !j->dead && j->comp->IsAlive()) BuildJoint(*j);
 }
 
 void PhysicsWorld::Impl::SortSyncOrder() {
