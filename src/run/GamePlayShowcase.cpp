@@ -103,8 +103,11 @@ void GamePlayCTL::AnimShowMainMenu() {
 eng::Routine GamePlayCTL::abc(int Force) {
     co_await eng::WaitSeconds(0.1f);
     if (!_IsAnimMainMenuIsPlay) co_return;  // a run was entered in the meantime
-    if (_StickManMainMenu) _StickManMainMenu->_AddArowForce(0.85f);
-    if (_CurrentVehicleMainMenu) _CurrentVehicleMainMenu->AddForce(Force == 0 ? 1.5f : 0.5f);
+    // The showcase may have been hidden (a screen opened) during the wait: launch only what shows.
+    if (_StickManMainMenu && _StickManMainMenu->IsActiveAndEnabled())
+        _StickManMainMenu->_AddArowForce(0.85f);
+    if (_CurrentVehicleMainMenu && _CurrentVehicleMainMenu->IsActiveAndEnabled())
+        _CurrentVehicleMainMenu->AddForce(Force == 0 ? 1.5f : 0.5f);
 }
 
 void GamePlayCTL::ChangeSlowTime() {
