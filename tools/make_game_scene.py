@@ -778,7 +778,8 @@ def dump(tree, comment):
 
 
 FILES = {
-    "Scenes/Game.json": lambda: dump(game_scene(), "The game scene. Written by "
+    "Scenes/Game.json": lambda: dump(__import__("make_progression_ui").apply(game_scene()),
+                                     "The game scene. Written by "
                                      "tools/make_game_scene.py: change the script, not this file."),
     "Scenes/Loading.json": lambda: dump(__import__("make_shell_scene").loading_scene(),
                                         "The loading scene. Written by tools/make_game_scene.py "

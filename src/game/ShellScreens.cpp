@@ -76,8 +76,8 @@ bool FinishRun(eng::Engine& engine) {
 
 const std::vector<std::string>& ShellScreenNames() {
     static const std::vector<std::string> names = {
-        "Loading",  "Menu",        "LevelSelect", "Settings", "Pause",   "Run",
-        "EndPanel", "VehicleShop", "SkinShop",    "PropShop", "MapOffer"};
+        "Loading",     "Menu",     "LevelSelect", "Settings", "Pause", "Run",          "EndPanel",
+        "VehicleShop", "SkinShop", "PropShop",    "MapOffer", "Daily", "MissionBanner"};
     return names;
 }
 
@@ -108,8 +108,15 @@ eng::Node* StageShellScreen(eng::Engine& engine, const std::string& asked) {
         eng::log::Error("screens: the game scene lacks its controllers");
         return nullptr;
     }
+    // A first launch opens on the daily gift: every other screen is reached by closing it.
+    LevelCTL* shop = LevelCTL::_instance;
+    bool daily = shop && shop->_PnlDaiLyBonus && shop->_PnlDaiLyBonus->ActiveSelf();
+    if (daily && name != "Daily") shop->BackDaily();
     bool ok = true;
-    if (name == "Menu") {
+    if (name == "Daily") {
+        ok = daily;
+        Frames(engine, 40);  // the panel's entrance
+    } else if (name == "Menu") {
         Frames(engine, 150);  // the showcase crash plays out behind the menu
     } else if (name == "LevelSelect") {
         menu->LevelSelectShow();
@@ -145,6 +152,9 @@ eng::Node* StageShellScreen(eng::Engine& engine, const std::string& asked) {
         menu->LevelSelectShow();
         if (LevelCTL::_instance) LevelCTL::_instance->SetSuggestMap();
         Frames(engine, 30);
+    } else if (name == "MissionBanner") {
+        ok = OpenMap(1);
+        Frames(engine, 45);  // the banner is in and filling
     }
     if (!ok) {
         eng::log::Error(eng::Str("screens: could not reach the screen ", name));

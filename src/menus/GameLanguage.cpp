@@ -69,7 +69,8 @@ GameLanguage::GameTexts GameLanguage::loadLanguage(const std::string& language) 
 
 GameLanguage::GameTexts GameLanguage::Parse(const std::string& content) {
     GameTexts out;
-    size_t start = 0;
+    // A byte-order mark some editors write is not part of the first key.
+    size_t start = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start <= content.size()) {
         size_t end = content.find('\n', start);
         std::string line =

@@ -18,6 +18,7 @@
 #include "menus/BtnProp.h"
 #include "menus/BtnStickMan.h"
 #include "menus/BtnVehicle.h"
+#include "menus/GameLanguage.h"
 #include "menus/MainMenuCTL.h"
 #include "menus/ShopItem.h"
 #include "profile/Func.h"
@@ -49,6 +50,8 @@ void LevelCTL::Start() {
     BuildProps();
     BuildSticks();
     BuildVehicles();
+    // The daily gift comes last: it decides whether its panel or the main menu shows first.
+    CreateDaily();
 }
 
 void LevelCTL::OnDestroy() {
@@ -333,7 +336,9 @@ void LevelCTL::ShowInArea(const DetailArea& area, eng::Ref<ShopItem>& shown, Sho
             area.buyAds->node()->SetActive(WatchVideoBuy != 0);
         }
         if (area.coin) area.coin->text = std::to_string(CoinBuy);
-        if (area.videos) area.videos->text = std::to_string(WatchVideoBuy) + " times";
+        if (area.videos)
+            area.videos->text =
+                std::to_string(WatchVideoBuy).append(" ").append(GameLanguage::getText("Times"));
         // A locked item shows as a dark silhouette.
         if (area.preview) area.preview->color = {0, 0, 0, 80 / 255.0f};
     }

@@ -2,7 +2,8 @@
 // from the catalogue (maps on the level select screen; props, vehicles and skins in the panels
 // over the run view), owns each panel's detail area (preview, name, coin and videos buttons aimed
 // at the entry shown), unlocks items by ID, shows the first locked item when a panel opens, and
-// runs the suggested-map offer (a random locked map to try after a video).
+// runs the suggested-map offer (a random locked map to try after a video). The seven-day daily
+// gift lives in LevelCTLDaily.cpp.
 #pragma once
 
 #include <string>
@@ -13,11 +14,13 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Assets.h"
+#include "progression/DailyType.h"
 
 class BtnLevel;
 class BtnProp;
 class BtnStickMan;
 class BtnVehicle;
+class DailyBonus;
 class Map;
 class ShopItem;
 namespace eng {
@@ -25,6 +28,7 @@ class Grid;
 class Image;
 class Label;
 class MessageButton;
+class ParticleSystem;
 }  // namespace eng
 
 class LevelCTL : public eng::Component {
@@ -84,6 +88,24 @@ class LevelCTL : public eng::Component {
     eng::Ref<eng::Label> _TxtNameMapSuggest;
     eng::Ref<Map> ThisMapSuggest;
 
+    // [SECTION] daily gift fields, in declaration order
+    /// The panel's entries, entry i for gift day i + 1, and the coins of each.
+    std::vector<eng::Ref<DailyBonus>> _AllDailyBonus;
+    std::vector<int> CoinDaiLy;
+    eng::Ref<eng::Node> _PnlDaiLyBonus;
+    /// Generic gift picture of a hidden item gift, and the shadow under it.
+    eng::SpriteRef _SpriteGift;
+    eng::Ref<eng::Image> _SpriteShadowGift;
+    /// Receive and double buttons, and the grid that lays them out.
+    eng::Ref<eng::Node> BtnRecieve;
+    eng::Ref<eng::Node> BtnX2Recieve;
+    eng::Ref<eng::Grid> _ParentBtnRecieve;
+    /// Today's entry.
+    eng::Ref<DailyBonus> btnDailyCurrent;
+    /// Objects whose tweens play as the panel's entrance.
+    std::vector<eng::Ref<eng::Node>> _ListAnimDaily;
+    eng::Ref<eng::ParticleSystem> _EffectCoinDaily;
+
     /// Reads "x:y" as (x, y, 0); further pieces are ignored, a missing or bad number reads 0
     /// (logged).
     static eng::Vec3 ConvertStringToVecTor3(const std::string& stri);
@@ -117,11 +139,41 @@ class LevelCTL : public eng::Component {
     void PlayNowSuggest();
     void Later();
 
+    // [SECTION] daily gift
+    /// On a new day of the month: advance the gift day, make the calendar when a cycle starts,
+    /// set up the panel; then show the panel or the main menu.
+    void CreateDaily();
+    void PlayAnimDaily();
+    /// Grants today's gift, once per panel.
+    void Recieve();
+    /// Rewarded video, then today's gift doubled.
+    void x2Recieve();
+    /// Closes the panel without a gift (today's gift is lost).
+    void BackDaily();
+    /// Closes the panel `time` seconds (game time) later, unless it was left meanwhile.
+    void DelayUnactiveDaily(float time);
+    void UnactivePnldaily();
+    /// Hides the panel and cancels its pending close, leaving the screens as they are (a run
+    /// entered while it is up).
+    void CloseDaily();
+    void PlayParticleEffectCoin();
+    /// Number of props the shop offers (the day-7 gift's range of prop IDs).
+    int PropShopCount() const;
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
   private:
+    eng::Routine CloseDailyLater(float time);
+    eng::Routine PlayAnimDailyLater();
+    /// Chooses the day-7 gift for a new calendar: its kind and item.
+    void ChooseFinalGift(DailyType& kind, int& item);
+
+    /// Today's gift was granted: further taps until the panel closes do nothing.
+    bool dailyReceived_ = false;
+    eng::RoutineHandle dailyClose_;
+
     struct DetailArea {
         eng::Label* name;
         eng::MessageButton* buyCoin;

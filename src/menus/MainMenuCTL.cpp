@@ -54,8 +54,8 @@ void MainMenuCTL::Start() {
                     _CircleMoveSlow.get());
     }
     BridgeController::LoadNative(0);
-    // The daily gift decides what comes first once it exists; until then the menu does.
-    if (_PnlMainMenu) ShowPnlMainMenuIfHaveDaily(false);
+    // The daily gift (the shop's start-up) decides what comes first; without a shop the menu does.
+    if (_PnlMainMenu && !LevelCTL::_instance) ShowPnlMainMenuIfHaveDaily(false);
     pauseSubscription_ =
         eng::input::AppPause().Subscribe([this](bool paused) { OnApplicationPause(paused); });
 }
@@ -272,6 +272,7 @@ void MainMenuCTL::PlayTweenShop(int shop) {
 }
 
 void MainMenuCTL::ShowGamePlay() {
+    if (LevelCTL::_instance) LevelCTL::_instance->CloseDaily();
     Show(_PnlGamePlay, true);
     Show(_PnlUiGamePlay, true);
     Show(_PnlSelectStage, false);

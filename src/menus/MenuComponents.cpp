@@ -14,10 +14,13 @@
 #include "menus/BtnStickMan.h"
 #include "menus/BtnVehicle.h"
 #include "menus/EffectCoin.h"
+#include "menus/LanguageCTL.h"
 #include "menus/LevelCTL.h"
 #include "menus/Loading.h"
 #include "menus/MainMenuCTL.h"
 #include "menus/ShopComponents.h"
+#include "menus/UITextLanguageUpdate.h"
+#include "progression/DailyBonus.h"
 
 void RegisterMenuComponents() {
     using M = MainMenuCTL;
@@ -121,7 +124,35 @@ void RegisterMenuComponents() {
         .Method("PlayNowSuggest", &L::PlayNowSuggest)
         .Method("Later", &L::Later)
         .Method("AnimShowBtnLevelMap", &L::AnimShowBtnLevelMap)
-        .Method("ResetPosiScroll", &L::ResetPosiScroll);
+        .Method("ResetPosiScroll", &L::ResetPosiScroll)
+        .Field("_AllDailyBonus", &L::_AllDailyBonus)
+        .Field("CoinDaiLy", &L::CoinDaiLy)
+        .Field("_PnlDaiLyBonus", &L::_PnlDaiLyBonus)
+        .Field("_SpriteGift", &L::_SpriteGift)
+        .Field("_SpriteShadowGift", &L::_SpriteShadowGift)
+        .Field("BtnRecieve", &L::BtnRecieve)
+        .Field("BtnX2Recieve", &L::BtnX2Recieve)
+        .Field("_ParentBtnRecieve", &L::_ParentBtnRecieve)
+        .Field("btnDailyCurrent", &L::btnDailyCurrent)
+        .Field("_ListAnimDaily", &L::_ListAnimDaily)
+        .Field("_EffectCoinDaily", &L::_EffectCoinDaily)
+        .Method("PlayAnimDaily", &L::PlayAnimDaily)
+        .Method("Recieve", &L::Recieve)
+        .Method("x2Recieve", &L::x2Recieve)
+        .Method("BackDaily", &L::BackDaily)
+        .Method("UnactivePnldaily", &L::UnactivePnldaily)
+        .Method("PlayParticleEffectCoin", &L::PlayParticleEffectCoin);
+
+    // Localisation: the language button and the labels that follow the language.
+    eng::Register<LanguageCTL>("LanguageCTL")
+        .Field("systemLanguages", &LanguageCTL::systemLanguages)
+        .Field("_TxtLanguageChange", &LanguageCTL::_TxtLanguageChange)
+        .Method("ChangeLanguage", &LanguageCTL::ChangeLanguage);
+    eng::Register<UITextLanguageUpdate>("UITextLanguageUpdate")
+        .Field("textID", &UITextLanguageUpdate::textID)
+        .Field("_Them", &UITextLanguageUpdate::_Them)
+        .Field("Truoc", &UITextLanguageUpdate::Truoc)
+        .Method("ChangeLanguage", &UITextLanguageUpdate::ChangeLanguage);
 
     eng::Register<Loading>("Loading").Field("loadingImg", &Loading::loadingImg);
 

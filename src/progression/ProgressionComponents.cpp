@@ -3,7 +3,9 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TweenAlpha.h"
 #include "engine/ui/TweenScale.h"
+#include "progression/DailyBonus.h"
 #include "progression/MissionSet.h"
 
 void RegisterProgressionComponents() {
@@ -22,5 +24,22 @@ void RegisterProgressionComponents() {
         .Field("_SpriteCoin", &MissionSet::_SpriteCoin)
         .Field("_MissionType", &MissionSet::_MissionType)
         .Method("StartFillRun", &MissionSet::StartFillRun)
-        .Method("SetEndMission", &MissionSet::SetEndMission);
+        .Method("SetEndMission", &MissionSet::SetEndMission)
+        .Method("Receive", &MissionSet::Receive)
+        .Method("ClickX2Coin", &MissionSet::ClickX2Coin)
+        .Method("SetTextLanguagleMission", &MissionSet::SetTextLanguagleMission)
+        .Method("CreateNewMission", &MissionSet::CreateNewMission);
+
+    eng::Register<DailyBonus>("DailyBonus")
+        .Field("ID", &DailyBonus::ID)
+        .Field("_type", &DailyBonus::_type)
+        .Field("CoinGet", &DailyBonus::CoinGet)
+        .Field("_TxtNameGift", &DailyBonus::_TxtNameGift)
+        .Field("_ImgCoin", &DailyBonus::_ImgCoin)
+        .Field("_ImgGiftKhac", &DailyBonus::_ImgGiftKhac)
+        .Field("_TweenAlPhaIfDaily", &DailyBonus::_TweenAlPhaIfDaily)
+        .Field("IdGift", &DailyBonus::IdGift)
+        .Field("_nameGift", &DailyBonus::_nameGift)
+        .Field("SpriteGiftKhac", &DailyBonus::SpriteGiftKhac)
+        .Method("GetDaily", &DailyBonus::GetDaily);
 }

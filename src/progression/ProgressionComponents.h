@@ -1,4 +1,5 @@
-// Registers the progression components (missions) with the component registry.
+// Registers the progression components (missions, the daily gift entries) with the component
+// registry.
 #pragma once
 
 /// Safe to call twice.

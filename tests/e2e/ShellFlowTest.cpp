@@ -21,6 +21,7 @@ TEST_F(ShellFlowTest, FromLoadingThroughARunAndBackByTheButtons) {
     Func& profile = *Func::_instance;
     GamePlayCTL& run = *GamePlayCTL::_instance;
     ASSERT_EQ(profile.Coin(), 0) << "a fresh profile";
+    CloseDailyGift();
     ASSERT_TRUE(Shown("UI/PnlMainMenu"));
     Frames(30);
 

@@ -21,7 +21,9 @@ TEST(SkinTemplates, OnlyTheSkinsShownAreBuilt) {
             ++built;
             EXPECT_TRUE(t->ID == skin || t->ID == 1) << t.Path();
         }
-        EXPECT_EQ(built, skin == 1 ? 1 : 2) << "skin " << skin;
+        // The opening skin is built only if shown: a first launch opens on the daily gift.
+        EXPECT_GE(built, 1) << "skin " << skin;
+        EXPECT_LE(built, skin == 1 ? 1 : 2) << "skin " << skin;
         ASSERT_NE(run->_StickManCurrent.get(), nullptr);
         EXPECT_EQ(run->_StickManCurrent->ID, skin);
     }

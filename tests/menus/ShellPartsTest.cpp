@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/GameRuntime.h"
 #include "menus/EffectCoin.h"
+#include "menus/LevelCTL.h"
 #include "menus/Loading.h"
 #include "menus/SceneLoad.h"
 #include "run/ForceBar.h"
@@ -172,7 +173,10 @@ TEST(LoadingSceneTest, RealLoadReplacesTheLoadingSceneWithTheGame) {
     ASSERT_NE(MainMenuCTL::_instance, nullptr) << "the game scene never came";
     rt.engine().StepFrame(kFrame);
     EXPECT_FALSE(loadingRef) << "the loading scene is gone";
-    EXPECT_TRUE(MainMenuCTL::_instance->_PnlMainMenu->ActiveInHierarchy());
+    // A first launch opens on the daily gift, with the menu behind it hidden.
+    EXPECT_FALSE(MainMenuCTL::_instance->_PnlMainMenu->ActiveInHierarchy());
+    ASSERT_NE(LevelCTL::_instance, nullptr);
+    EXPECT_TRUE(LevelCTL::_instance->_PnlDaiLyBonus->ActiveInHierarchy());
 }
 
 // [SECTION] keyboard and controller

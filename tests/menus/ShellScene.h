@@ -45,6 +45,7 @@ class ShellScene : public ::testing::Test {
         eng::screen::SetSize(1280, 720);
         scene = eng::LoadScreen(engine(), screen);
         Frames(1);
+        if (std::string(screen) == "Game") CloseDailyGift();
     }
     ~ShellScene() override {
         eng::input::ResetRouter();
@@ -52,6 +53,12 @@ class ShellScene : public ::testing::Test {
     }
 
     eng::Engine& engine() { return runtime->engine(); }
+    /// A first launch opens on the daily gift: the player closes it.
+    /// (A restart on the same day shows none.)
+    void CloseDailyGift() {
+        Frames(30);  // its entrance
+        if (Shown("UI/PnlDaiLyBonus")) Tap("UI/PnlDaiLyBonus/Body/BtnClose");
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) engine().StepFrame(kFrame);
     }

@@ -201,7 +201,8 @@ TEST_F(FeedbackTest, MissionGoalComesFromTheProfile) {
         const char* saved;
         GoalType goal;
     };
-    for (Case c : {Case{"", GoalType::Score}, Case{"Bones", GoalType::Bones},
+    // (No stored mission draws a new one: tests/progression.)
+    for (Case c : {Case{"Bones", GoalType::Bones},
                    Case{"Velocity", GoalType::Velocity}, Case{"Nonsense", GoalType::Score}}) {
         f->MissionSaveName(c.saved);
         MissionSet* m = scene.engine.CreateNode("missions")->AddComponent<MissionSet>();
