@@ -46,9 +46,9 @@ def mission_card():
         tween("TweenPosition", [-1400, -40], [-750, -40], 0.35),
     ], [
         node("Header", (0, 330), [img("sprites/ui/panel_header", (340, 110), raycast=False)], [
-            node("Icon", (-120, 8), [img("sprites/ui/icons/target", (60, 60), raycast=False)]),
-            node("Title", (20, 8), [label("MISSION", FONT["button"], outline=4,
-                                          max_width=220)]),
+            node("Icon", (-122, 8), [img("sprites/ui/icons/target", (56, 56), raycast=False)]),
+            node("Title", (28, 8), [label("MISSION", FONT["button"], outline=4,
+                                          max_width=196)]),
         ]),
         node("TxtMission", (0, 175), [label("", 30, C["textDark"], wrapWidth=320,
                                             max_width=330)]),
@@ -161,7 +161,7 @@ def daily_panel():
                 wide_button("BtnX2Recieve", None, "action", "DOUBLE", SHOP, "x2Recieve",
                             size=(360, 128), icon="video"),
             ]),
-            round_button("BtnClose", (790, 400), "danger", "close", SHOP, "BackDaily", size=100),
+            round_button("BtnClose", (770, 350), "danger", "close", SHOP, "BackDaily", size=100),
             node("EffectCoin", (390, -5), [{
                 "type": "ParticleSystem", "sprite": "sprites/ui/fx/coin_sparkle",
                 "sortingOrder": 3, "playOnAwake": True, "looping": True, "rateOverTime": 6,

@@ -68,7 +68,7 @@ inline Json DayEntry(int day) {
             {LabelNode("Caption"), ImageNode("Coin"),
              Node("Gift", Json::array(),
                   Json::array(
-                      {ImageNode("Shadow", Json::array(), false),
+                      {ImageNode("Shadow", Json::array(), day == 7),
                        ImageNode("Picture",
                                  Json::array({Json{{"type", "TweenScale"}, {"enabled", false}},
                                               Json{{"type", "TweenRotation"}, {"enabled", false}}}),
@@ -145,6 +145,13 @@ inline Json SceneJson() {
                              Node("Language", Comps({language}))}));
 }
 
+/// The IDs first, first + 1, ..., first + count - 1.
+inline std::vector<int> All(int first, int count) {
+    std::vector<int> ids;
+    for (int i = 0; i < count; ++i) ids.push_back(first + i);
+    return ids;
+}
+
 class ProgressionScene : public ::testing::Test {
   protected:
     ProgressionScene() {
@@ -205,13 +212,6 @@ class ProgressionScene : public ::testing::Test {
         return At("UI/Daily/Day" + std::to_string(d))->GetComponent<DailyBonus>();
     }
     static std::string Word(const char* key) { return GameLanguage::getText(key); }
-    /// Every ID of 1..n (or 0..n-1).
-    static std::vector<int> All(int first, int count) {
-        std::vector<int> ids;
-        for (int i = 0; i < count; ++i) ids.push_back(first + i);
-        return ids;
-    }
-
     eng::Engine engine;
     eng::MemoryPrefsStore store;
     eng::Node* templ = nullptr;
