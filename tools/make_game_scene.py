@@ -25,6 +25,9 @@ import json
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from generated import sync  # noqa: E402
+
 ROOT = Path(__file__).resolve().parent.parent
 ASSETS = ROOT / "assets"
 
@@ -792,23 +795,7 @@ FILES = {
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for rel, make in FILES.items():
-        text = make()
-        path = ASSETS / rel
-        old = path.read_text(encoding="utf-8") if path.exists() else None
-        if old == text:
-            continue
-        if check:
-            stale.append(rel)
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text, encoding="utf-8")
-        print(f"wrote assets/{rel}")
-    if stale:
-        print("out of date: " + ", ".join(stale) + " (run tools/make_game_scene.py)")
-        sys.exit(1)
+    sync({ASSETS / rel: make() for rel, make in FILES.items()}, "make_game_scene.py")
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from generated import sync  # noqa: E402
 from make_game_scene import (ASSETS, C, FONT, UI_LAYER, anchor, img, label, message,  # noqa: E402
                              node, tween)
 
@@ -135,15 +136,7 @@ def main():
     tree = {"_comment": "House adverts. Written by tools/make_house_ads.py: change the script, "
                         "not this file.", **house_ads()}
     text = json.dumps(tree, indent=1, ensure_ascii=False) + "\n"
-    path = ASSETS / "Scenes/HouseAds.json"
-    old = path.read_text(encoding="utf-8") if path.exists() else None
-    if old == text:
-        return
-    if "--check" in sys.argv[1:]:
-        print("out of date: Scenes/HouseAds.json (run tools/make_house_ads.py)")
-        sys.exit(1)
-    path.write_text(text, encoding="utf-8")
-    print("wrote assets/Scenes/HouseAds.json")
+    sync({ASSETS / "Scenes/HouseAds.json": text}, "make_house_ads.py")
 
 
 if __name__ == "__main__":

@@ -15,6 +15,9 @@ has to fit that pattern.
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from generated import sync  # noqa: E402
+
 ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "assets" / "Language"
 LANGUAGES = ("english", "spanish", "russian")
@@ -132,23 +135,8 @@ def check_keys():
 
 
 def main():
-    check = "--check" in sys.argv[1:]
     check_keys()
-    stale = []
-    for i, name in enumerate(LANGUAGES):
-        path = OUT / f"{name}.txt"
-        text = texts(i)
-        old = path.read_text(encoding="utf-8") if path.exists() else None
-        if old == text:
-            continue
-        if check:
-            stale.append(path.name)
-            continue
-        path.write_text(text, encoding="utf-8")
-        print(f"wrote assets/Language/{path.name}")
-    if stale:
-        print("out of date: " + ", ".join(stale) + " (run tools/make_languages.py)")
-        sys.exit(1)
+    sync({OUT / f"{name}.txt": texts(i) for i, name in enumerate(LANGUAGES)}, "make_languages.py")
 
 
 if __name__ == "__main__":

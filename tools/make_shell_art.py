@@ -13,6 +13,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+from generated import sync  # noqa: E402
 from svgart import ASSETS, Drawing, P, darken, lighten, load_theme, star_points  # noqa: E402
 
 THEME = load_theme()
@@ -108,20 +109,7 @@ def main():
     manifest = {"about": "Written by tools/make_shell_art.py: native sizes and nine-slice "
                          "borders of the shell's pictures.", "sprites": MANIFEST}
     FILES[ASSETS / "settings" / "shell_art.json"] = json.dumps(manifest, indent=1) + "\n"
-    stale = []
-    for path, text in FILES.items():
-        old = path.read_text(encoding="utf-8") if path.exists() else None
-        if old == text:
-            continue
-        if check:
-            stale.append(str(path.relative_to(ROOT)))
-            continue
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text, encoding="utf-8")
-        print(f"wrote {path.relative_to(ROOT)}")
-    if stale:
-        print("out of date: " + ", ".join(stale) + " (run tools/make_shell_art.py)")
-        sys.exit(1)
+    sync(FILES, "make_shell_art.py", check)
 
 
 if __name__ == "__main__":
