@@ -107,29 +107,36 @@ void Sweep(const std::vector<int>& vehicles, int seeds) {
 
 struct Ride {
     bool held = false;   ///< a hand still holds 0.3 s of game time after the launch
-    bool freed = false;  ///< no hand holds once the run is over
+    bool freed = false;  ///< no hand holds once the run on map 1 is over
 };
 
-/// One run at `power`: still riding 0.3 s after the launch, off the vehicle at the end. (At a
-/// full gauge a fast vehicle may carry its rider on past the map's last obstacle: the end is
-/// then taken at the time limit.)
+/// Runs at `power`: on the test level's open ground, still riding 0.3 s after the launch (map 1
+/// has its first obstacle within that reach of a fast vehicle); on map 1, off the vehicle at
+/// the end. (At a full gauge a fast vehicle may carry its rider on past the last obstacle: the
+/// end is then taken at the time limit.)
 Ride RideOff(int vehicle, float power, uint64_t seed) {
     SCOPED_TRACE(testing::Message()
                  << "vehicle " << vehicle << " power " << power << " seed " << seed);
-    SimulationOptions o = Run(vehicle, seed);
-    o.power = power;
-    SimulatedRun sim(o);
     Ride ride;
-    if (!sim.EnterMap() || !sim.Launch()) {
-        ADD_FAILURE() << "the run did not launch";
-        return ride;
+    for (bool open : {true, false}) {
+        SimulationOptions o = Run(vehicle, seed);
+        o.power = power;
+        if (open) o.levelName = "Test";
+        SimulatedRun sim(o);
+        if (!sim.EnterMap() || !sim.Launch()) {
+            ADD_FAILURE() << "the run did not launch";
+            return ride;
+        }
+        StickMan* man = GamePlayCTL::_instance->_StickManCurrent.get();
+        if (open) {
+            const double launched = sim.Engine().time.GameTime();
+            while (sim.Engine().time.GameTime() - launched < 0.3) sim.StepRun();
+            ride.held = man->_CheckHolder();
+        } else {
+            sim.Finish();
+            ride.freed = !man->_CheckHolder();
+        }
     }
-    StickMan* man = GamePlayCTL::_instance->_StickManCurrent.get();
-    const double launched = sim.Engine().time.GameTime();
-    while (sim.Engine().time.GameTime() - launched < 0.3) sim.StepRun();
-    ride.held = man->_CheckHolder();
-    sim.Finish();
-    ride.freed = !man->_CheckHolder();
     return ride;
 }
 
