@@ -44,6 +44,13 @@ G = 9.81
 MISSES = []
 
 
+def push_vector(tune):
+    """The launch push, tilted up by `push_up` degrees: along the rider's launch it lifts the
+    vehicle with the rider instead of leaving the hands to hold the rider down."""
+    a = math.radians(tune.get("push_up", 0))
+    return [round(tune["push"] * math.cos(a)), round(tune["push"] * math.sin(a))]
+
+
 def load(rel):
     with open(ASSETS / rel, encoding="utf-8") as f:
         return json.load(f)
@@ -370,7 +377,7 @@ def build(entry):
     lo, hi = tune["pitch"]
     vehicle = {
         "type": "Vehicle", "ID": entry["ID"],
-        "_pushBody": chassis, "_PushBodyForce": [tune["push"], 0],
+        "_pushBody": chassis, "_PushBodyForce": push_vector(tune),
         "_MoveBody": path(move_body), "_MoveForce": [tune["move"], 0], "_Frame": 10,
         "_Speed": r4(wheel_speed(tune["top"], ref)), "_MaxTorque": tune["torque"],
         "_CrashParticleName": "Crash", "_engineAudio": "engine",

@@ -14,6 +14,13 @@ through their `_Torque`), `move` the continuous drive on the move body (N, along
 `push` the launch push per unit of gauge (N, fading over 10 steps: an impulse of about
 0.09 x push). `axle` scales the wheels' break limit: a wheel holds `axle` times its share of
 the loaded vehicle's weight (4 unless given).
+
+The rider's launch is one impulse at 35 degrees up (about 8 m/s forward and 5.5 m/s up on the
+rider's 65 kg at 0.8), while the vehicle's push builds up over 10 steps, against its wheel
+motors where they turn slower than that. Where the hands alone hold the rider on (no cab or
+seat back to catch it), the push has to be strong, and tilted up by `push_up` degrees, for
+the vehicle to keep up with its rider: otherwise the 3000 N grips give way in the first steps.
+Those pushes were found by sweeping push and tilt over seeds (tests/vehicles keeps the check).
 """
 
 PLASTIC = ["audio/vehicles/crash_plastic_1", "audio/vehicles/crash_plastic_2",
@@ -80,7 +87,7 @@ VEHICLES = {
     "Tractor": dict(
         mass={"body": 900, "cab": 160, "seat": 12, "exhaust": 8, "fender": 40,
               "steering": 8, "wheelFront": 45, "wheelRear": 140},
-        brk={"*": 420, "exhaust": 300}, top=9, torque=9000, move=6000, push=70000,
+        brk={"*": 420, "exhaust": 300}, top=9, torque=9000, move=6000, push=780000, push_up=20,
         sound=DIESEL, pitch=(0.6, 1.2), crash=METAL),
     "Quad": dict(
         mass={"body": 190, "rack": 8, "seat": 5, "handlebar": 6, "wheelFront": 10,
@@ -94,7 +101,7 @@ VEHICLES = {
         move_body="rocket", sound=ROCKET, pitch=(0.8, 1.6), crash=PLASTIC),
     "Vespa": dict(  # showcase
         mass={"body": 85, "seat": 4, "steer": 14, "wheelFront": 6, "wheelRear": 7},
-        brk={"*": 330}, top=17, torque=380, move=900, push=10000,
+        brk={"*": 330}, top=17, torque=380, move=900, push=35000, push_up=20,
         sound=SCOOT, pitch=(0.9, 2.0), crash=GLASS),
     "Moto": dict(  # showcase
         mass={"body": 140, "fork": 12, "handlebar": 4, "seat": 4, "exhaust": 7,
@@ -104,12 +111,12 @@ VEHICLES = {
     "Moto 2": dict(  # showcase: the fastest
         mass={"body": 150, "fork": 12, "handlebar": 4, "seat": 3, "exhaust": 6,
               "wheelFront": 9, "wheelRear": 12},
-        brk={"*": 300}, top=26, torque=950, move=1900, push=18000, holder_foot=True,
+        brk={"*": 300}, top=26, torque=950, move=1900, push=59000, holder_foot=True,
         sound=SPORT, pitch=(0.9, 2.4), crash=GLASS),
     "Forklift": dict(
         mass={"body": 2400, "guard": 120, "mast": 260, "forks": 140, "seat": 15,
               "steering": 10, "wheelFront": 60, "wheelRear": 45},
-        brk={"*": 360}, top=8, torque=22000, move=14000, push=160000,
+        brk={"*": 360}, top=8, torque=22000, move=14000, push=300000, push_up=20,
         sound=DIESEL, pitch=(0.7, 1.3), crash=METAL),
     "Truck": dict(  # showcase: heavy, fast, and comes apart everywhere
         mass={"chassis": 1500, "cab": 450, "bed": 400, "seat": 20, "bumperFront": 40,
@@ -120,6 +127,6 @@ VEHICLES = {
     "Coaster": dict(  # the dearest: grips hard (4500), rides on a bogie
         mass={"body": 160, "bogie": 90, "seat": 12, "lapbar": 6, "wheelFront": 8,
               "wheelRear": 8},
-        brk={"*": 320}, top=18, torque=1200, move=2200, push=24000,
+        brk={"*": 320}, top=18, torque=1200, move=2200, push=85000, push_up=35,
         sound=COASTER, pitch=(0.7, 1.8), crash=METAL),
 }

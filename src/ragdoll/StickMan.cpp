@@ -331,11 +331,18 @@ void StickMan::FixedUpdate() {
     // Vehicle reach.
     bool near = false;
     if (!_IsLeftVehicle) {
-        eng::Physics::OverlapSphere(spine1->node()->Position(), kVehicleReach, overlap_, others);
-        for (eng::Collider* c : overlap_) {
-            if (IsVehicleCollider(c)) {
-                near = true;
-                break;
+        // Vehicle colliders live on a few layers only: the query skips the map and its props.
+        const uint32_t vehicleLayers = others & VehiclePart::ColliderLayers();
+        const eng::Vec3 at = spine1->node()->Position();
+        // A collider whose centre is in reach is one the query would find: skip the query.
+        near = VehiclePart::ColliderCentreWithin(at, kVehicleReach, vehicleLayers);
+        if (!near && vehicleLayers) {
+            eng::Physics::OverlapSphere(at, kVehicleReach, overlap_, vehicleLayers);
+            for (eng::Collider* c : overlap_) {
+                if (IsVehicleCollider(c)) {
+                    near = true;
+                    break;
+                }
             }
         }
         if (!near) _IsLeftVehicle = true;

@@ -18,7 +18,55 @@ namespace {
 // A strength of 10,000 is a million points, 400 times the wreck of the dearest vehicle: far
 // beyond any real break, and far from overflowing the run's integer totals.
 constexpr double kMaxStrength = 10000;
+
+std::vector<VehiclePart*>& AllParts() {
+    static std::vector<VehiclePart*> parts;
+    return parts;
+}
 }  // namespace
+
+VehiclePart::VehiclePart() {
+    AllParts().push_back(this);
+}
+
+VehiclePart::~VehiclePart() {
+    std::erase(AllParts(), this);
+}
+
+uint32_t VehiclePart::ColliderLayers() {
+    uint32_t mask = 0;
+    for (const VehiclePart* part : AllParts()) {
+        const eng::Node* n = part->node();
+        if (!n) continue;
+        mask |= 1u << n->Layer();
+        for (size_t i = 0; i < n->ChildCount(); ++i) mask |= 1u << n->Child(i)->Layer();
+    }
+    return mask;
+}
+
+bool VehiclePart::ColliderCentreWithin(const eng::Vec3& point, float radius, uint32_t layers) {
+    const float r2 = radius * radius;
+    for (const VehiclePart* part : AllParts()) {
+        for (const auto& ref : part->colliders_) {
+            const eng::Collider* c = ref.get();
+            // The centre lies inside a box, sphere or capsule, not always inside a polygon.
+            if (!c || !c->IsActiveAndEnabled() || c->IsTrigger() ||
+                c->ShapeKind() == eng::Collider::Shape::Polygon ||
+                !(layers & (1u << c->node()->Layer())))
+                continue;
+            if ((c->node()->TransformPoint(c->Center()) - point).SqrLength() <= r2) return true;
+        }
+    }
+    return false;
+}
+
+void VehiclePart::CacheColliders() {
+    colliders_.clear();
+    for (eng::Collider* c : node()->GetComponents<eng::Collider>()) colliders_.push_back(c);
+    for (size_t i = 0; i < node()->ChildCount(); ++i)
+        for (eng::Collider* c : node()->Child(i)->GetComponents<eng::Collider>())
+            colliders_.push_back(c);
+}
 
 void VehiclePart::Init(Vehicle* vehicle) {
     _vehicle = vehicle;
@@ -31,6 +79,7 @@ Vehicle* VehiclePart::OwningVehicle() const {
 
 void VehiclePart::Start() {
     _rigidbody = GetComponent<eng::Rigidbody>();
+    CacheColliders();
     if (_centerMass && _rigidbody) _rigidbody->SetCenterOfMass(_centerMass->LocalPosition());
 }
 
@@ -90,6 +139,7 @@ void VehicalWheel::Start() {
     _hingeJoint = GetComponent<eng::HingeJoint>();
     _rigidbody = GetComponent<eng::Rigidbody>();
     _sphereCollider = GetComponent<eng::SphereCollider>();
+    CacheColliders();
 }
 
 void VehicalWheel::OnCollisionStay(const eng::Collision& collision) {

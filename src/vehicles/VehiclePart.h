@@ -5,9 +5,12 @@
 // throws up dust when it spins on the ground.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -28,6 +31,18 @@ class VehiclePart : public GroundCheck {
     /// Marker whose local position becomes the body's centre of mass.
     eng::Ref<eng::Node> _centerMass;
 
+    VehiclePart();
+    ~VehiclePart() override;
+    VehiclePart(const VehiclePart&) = delete;
+    VehiclePart& operator=(const VehiclePart&) = delete;
+
+    /// Every physics layer a collider of a vehicle part can be on (the parts' own nodes and
+    /// their direct children): the rider looks for its vehicle on these layers only.
+    static uint32_t ColliderLayers();
+    /// Some solid collider of a started vehicle part on `layers` has its centre within
+    /// `radius` of `point`: then a sphere query there certainly finds a vehicle collider.
+    static bool ColliderCentreWithin(const eng::Vec3& point, float radius, uint32_t layers);
+
     void Init(Vehicle* vehicle);
     /// `_vehicle`, or the Vehicle above this part before the vehicle has started.
     Vehicle* OwningVehicle() const;
@@ -40,6 +55,13 @@ class VehiclePart : public GroundCheck {
 
     void Start() override;
     void OnJointBreak(float force) override;
+
+  protected:
+    /// The colliders on the part's node and its direct children, read at start.
+    void CacheColliders();
+
+  private:
+    std::vector<eng::Ref<eng::Collider>> colliders_;
 };
 
 class VehicalWheel : public VehiclePart {
