@@ -29,6 +29,9 @@ def build(with_hazards):
             spawner(1, 20, 13, 4, ["Level/Drops/Tyre", "Level/Drops/Drum"], zone=(14, 1),
                     delay=(0.2, 0.7), speed=(0, 5)),
         ] + chain_ball(1, LOOK, 15, 6.5)
+        # The crane's ball loses its swing: a doll left draped over it would otherwise ride it
+        # for more than a minute, never slow enough for the run to end.
+        children[-1]["overrides"] = {"Swing/Ball": {"Rigidbody": {"drag": 0.15}}}
         props.hazard("Bomb", 19.5, tuned="SoftBomb").hazard("Bomb", 34, tuned="SoftBomb")
         props.hazard("Dynamite", 6.9, tuned="SoftDynamite")
     return map_root("Junkyard", 9, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)
