@@ -26,9 +26,9 @@ def build(with_hazards):
             hazard("Piston", 1, 9),
             hazard("Saw", 1, 12.5),
             hazard("Conveyor", 1, 28),
-            spawner(1, 20, 13, 4, ["Level/Drops/Tyre", "Level/Drops/Drum"], zone=(14, 1),
+            spawner(1, 20, 11, 10, ["Level/Drops/Tyre", "Level/Drops/Drum"], zone=(14, 1),
                     delay=(0.2, 0.7), speed=(0, 5)),
-        ] + chain_ball(1, LOOK, 15, 6.5)
-        props.hazard("Bomb", 19.5, tuned="SoftBomb").hazard("Bomb", 34, tuned="SoftBomb")
+        ] + chain_ball(1, LOOK, 15, 6.5) + chain_ball(2, LOOK, 17.5, 6.5)
+        props.hazard("Bomb", 19.5, tuned="Bomb").hazard("Bomb", 34, tuned="Bomb")
         props.hazard("Dynamite", 6.9, tuned="SoftDynamite")
     return map_root("Junkyard", 9, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)

@@ -31,7 +31,7 @@ def build(with_hazards):
             hazard("Steam", 2, 35, base=-1.0),
             hazard("Saw", 1, 6.2),
             spawner(1, 16, 14, 12, ["Level/Drops/Meteor", "Level/Drops/Rock"], zone=(16, 1),
-                    delay=(0.1, 0.3), speed=(3, 8)),
+                    delay=(0.2, 0.6), speed=(3, 8)),
         ]
         props.hazard("Bomb", 11.5, tuned="Bomb").hazard("Dynamite", 26.5, base=-1.0, tuned="Dynamite")
         props.hazard("Bomb", 32, base=-1.0, tuned="Bomb").hazard("Dynamite", 48, base=-1.0, tuned="Dynamite")
