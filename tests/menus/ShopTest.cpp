@@ -86,7 +86,7 @@ TEST_F(ShopTest, ListsFollowTheCatalogueAndTheProfile) {
     EXPECT_TRUE(cart._Lock->ActiveSelf());
     EXPECT_FLOAT_EQ(cart._ImgVehicle->color.a, 80 / 255.0f) << "a dark silhouette";
     EXPECT_EQ(cart._ImgVehicle->sprite->Name(), "Cart");
-    EXPECT_EQ(shop()._AllBtnProps[13]->_TxtCost->text, "4000");
+    EXPECT_EQ(shop()._AllBtnProps[13]->_TxtCost->text, "1350");
     // The template of a prop that exists is found by its name.
     for (const auto& p : shop()._AllBtnProps) {
         if (p->ItemName() == "Bomb") {

@@ -25,7 +25,7 @@ def build(with_hazards):
     ]
     if with_hazards:
         children += [
-            shot_zone(1, 6, 13, count=12),
+            shot_zone(1, 6, 13, count=20),
             shot_zone(2, 14, 19, count=10),
             hazard("BowTurret", 1, -4),
         ] + chain_ball(1, LOOK, 10.5, 6.5)

@@ -26,7 +26,7 @@ def build(with_hazards):
     ]
     if with_hazards:
         children += [
-            shot_zone(1, 8, 15, count=10),
+            shot_zone(1, 8, 15, count=13),
             hazard("Steam", 1, 2, overrides={"Jet": {"Steam": {"_SteamFoece": 50}}}),
             hazard("Lever", 1, 15.5),
         ]

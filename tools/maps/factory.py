@@ -29,7 +29,7 @@ def build(with_hazards):
             hazard("Conveyor", 1, 15),
             hazard("Piston", 2, 27.5),
             hazard("Steam", 1, 7, overrides={"Jet": {"Steam": {"_SteamFoece": 35}}}),
-            hazard("Saw", 1, 23.5),
+            hazard("Saw", 1, 19),
         ]
         props.hazard("Dynamite", 20.5, tuned="SoftDynamite")
     return map_root("Factory", 5, (22, 3, -10), 14, (30, 7, 0), (130, 40, 0), children, props)

@@ -28,7 +28,7 @@ def build(with_hazards):
             hazard("SpeedGround", 1, 6),
             hazard("Bouncy", 1, 12, overrides={".": {"Bouncy": {"_BounceForce": 9000}}}),
             hazard("BowTurret", 1, 32, base=1.0),
-            spawner(1, 30, 13, 8, ["Level/Drops/Snowball"], zone=(14, 1), delay=(0.2, 0.6),
+            spawner(1, 16, 11, 16, ["Level/Drops/Snowball"], zone=(14, 1), delay=(0.1, 0.3),
                     speed=(2, 6)),
         ]
         props.hazard("Bomb", 16, tuned="Bomb")

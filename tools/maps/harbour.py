@@ -26,8 +26,8 @@ def build(with_hazards):
     if with_hazards:
         children += chain_ball(1, LOOK, 4, 6.5) + chain_ball(2, LOOK, 21, 7.5) + [
             hazard("Conveyor", 1, 15.5),
-            spawner(1, 10, 7, 1, ["Level/Drops/SmallCrate", "Level/Drops/Drum"],
-                    zone=(8, 1), delay=(0.8, 1.6)),
+            spawner(1, 16, 8, 8, ["Level/Drops/SmallCrate", "Level/Drops/Drum"],
+                    zone=(16, 1), delay=(0.1, 0.4)),
         ]
         props.hazard("Bomb", 7.5, tuned="Bomb").hazard("Bomb", 10.5, tuned="Bomb")
     return map_root("Harbour", 3, (24, 3, -10), 15, (32, 7, 0), (140, 40, 0), children, props)

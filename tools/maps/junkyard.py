@@ -26,12 +26,13 @@ def build(with_hazards):
             hazard("Piston", 1, 9),
             hazard("Saw", 1, 12.5),
             hazard("Conveyor", 1, 28),
-            spawner(1, 20, 13, 4, ["Level/Drops/Tyre", "Level/Drops/Drum"], zone=(14, 1),
+            spawner(1, 20, 11, 10, ["Level/Drops/Tyre", "Level/Drops/Drum"], zone=(14, 1),
                     delay=(0.2, 0.7), speed=(0, 5)),
-        ] + chain_ball(1, LOOK, 15, 6.5)
-        # The crane's ball loses its swing: a doll left draped over it would otherwise ride it
+        ] + chain_ball(1, LOOK, 15, 6.5) + chain_ball(2, LOOK, 17.5, 6.5)
+        # The crane balls lose their swing: a doll left draped over one would otherwise ride it
         # for more than a minute, never slow enough for the run to end.
-        children[-1]["overrides"] = {"Swing/Ball": {"Rigidbody": {"drag": 0.15}}}
-        props.hazard("Bomb", 19.5, tuned="SoftBomb").hazard("Bomb", 34, tuned="SoftBomb")
+        for ball in (c for c in children if c.get("template") == "Hazards/ChainBall"):
+            ball["overrides"] = {"Swing/Ball": {"Rigidbody": {"drag": 0.15}}}
+        props.hazard("Bomb", 19.5, tuned="Bomb").hazard("Bomb", 34, tuned="Bomb")
         props.hazard("Dynamite", 6.9, tuned="SoftDynamite")
     return map_root("Junkyard", 9, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)

@@ -32,7 +32,7 @@ def build(with_hazards):
             hazard("Bouncy", 1, 6),
             hazard("BowTurret", 1, 37, base=3.0),
             hazard("Saw", 1, 15.6),
-            spawner(1, 26, 14, 10, ["Level/Drops/Meteor"], zone=(20, 1), delay=(0.15, 0.5),
+            spawner(1, 26, 14, 18, ["Level/Drops/Meteor"], zone=(20, 1), delay=(0.1, 0.3),
                     speed=(4, 10)),
         ] + chain_ball(1, LOOK, 26, 6.5)
         props.hazard("Bomb", 22, base=-2.5, tuned="Bomb").hazard("Dynamite", 17, tuned="SoftDynamite")

@@ -33,5 +33,6 @@ def build(with_hazards):
             hazard("Bouncy", 1, 22.5, overrides={".": {"Bouncy": {"_BounceForce": 3500}}}),
             hazard("SpeedBost", 1, 3.5),
         ]
-        props.hazard("BrickWall", 11.5).hazard("BrickWall", 4)
+        # A third soft wall past the trampoline: without it flips out-scored the crash here.
+        props.hazard("BrickWall", 11.5).hazard("BrickWall", 4).hazard("BrickWall", 26)
     return map_root("Playground", 1, (20, 5, -10), 14, (28, 8, 0), (120, 36, 0), children, props)

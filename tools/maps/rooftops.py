@@ -33,7 +33,7 @@ def build(with_hazards):
             hazard("Saw", 1, 22.5, base=2.0),
             hazard("Steam", 1, 16.5, base=-8.0),
             hazard("BowTurret", 1, -5),
-            shot_zone(1, 22, 27, count=10),
+            shot_zone(1, 22, 27, count=26),
         ]
         props.hazard("Bomb", 12.8, tuned="Bomb")
     return map_root("Rooftops", 11, (24, 3, -10), 16, (32, 6, 0), (140, 44, 0), children, props)

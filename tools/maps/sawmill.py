@@ -26,7 +26,8 @@ def build(with_hazards):
     if with_hazards:
         children += [
             hazard("Conveyor", 1, 13.5),
-            hazard("Saw", 1, 20),
+            # The saw's place sets this map's pay: nearer the loft it catches most full launches.
+            hazard("Saw", 1, 20.25),
             hazard("Lever", 1, 3.5, overrides={"Arm": {"Lever": {"_Force": 4000}}}),
             hazard("Saw", 2, 44),
             spawner(1, 22, 12, 3, ["Level/Drops/Log"], zone=(8, 1), delay=(0.4, 1.1)),
