@@ -20,6 +20,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "game/GameRuntime.h"
+#include "menus/LevelCTL.h"
 #include "menus/MainMenuCTL.h"
 
 extern char** environ;
@@ -35,7 +36,10 @@ int64_t NowNs() {
 }
 
 bool MenuShown() {
+    // A first start opens on the daily gift over the menu: that is the first interactive screen.
     MainMenuCTL* menu = MainMenuCTL::_instance;
+    LevelCTL* shop = LevelCTL::_instance;
+    if (shop && shop->_PnlDaiLyBonus && shop->_PnlDaiLyBonus->ActiveInHierarchy()) return true;
     return menu && menu->_PnlMainMenu && menu->_PnlMainMenu->ActiveInHierarchy();
 }
 
