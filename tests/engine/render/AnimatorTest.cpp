@@ -2,6 +2,8 @@
 // their transform versions (physics teleports kinematic bodies), and report missing states.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Engine.h"
@@ -18,8 +20,10 @@ class AnimatorTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterUiComponents();
-        dir = std::string(WRECKDOLL_BINARY_DIR) + "/animator_assets";
-        std::system(("mkdir -p " + dir + "/Poses").c_str());
+        // One folder per test process: CTest runs the tests of this fixture side by side, and a
+        // file another process is rewriting reads empty.
+        dir = std::string(WRECKDOLL_BINARY_DIR) + "/animator_assets_" + std::to_string(getpid());
+        std::filesystem::create_directories(dir + "/Poses");
         std::ofstream(dir + "/Poses/Doll.json") << R"({
           "states": {
             "1_Stand_NoVehicleNeck": { "spine1": { "rotation": 5 },
@@ -36,7 +40,10 @@ class AnimatorTest : public ::testing::Test {
         anim = doll->AddComponent<Animator>();
         anim->poses = "Poses/Doll";
     }
-    void TearDown() override { resources::SetAssetRoot(WRECKDOLL_SOURCE_DIR "/assets"); }
+    void TearDown() override {
+        resources::SetAssetRoot(WRECKDOLL_SOURCE_DIR "/assets");
+        std::filesystem::remove_all(dir);
+    }
 
     std::string dir;
     Engine engine;
