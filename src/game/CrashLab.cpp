@@ -136,7 +136,8 @@ OJson LabJson(const LabOptions& o) {
 
 // [SECTION] one run, in a worker
 
-OJson PlayTask(const LabOptions& o, const Entry& e, const Task& t) {
+/// The simulation of task `t` of entry `e`: what a worker plays and what a crashed run reports.
+SimulationOptions TaskOptions(const LabOptions& o, const Entry& e, const Task& t) {
     SimulationOptions so;
     so.map = e.map;
     so.vehicle = e.vehicle;
@@ -144,6 +145,11 @@ OJson PlayTask(const LabOptions& o, const Entry& e, const Task& t) {
     so.power = o.power;
     so.seed = t.seed;
     so.timeLimit = o.timeLimit;
+    return so;
+}
+
+OJson PlayTask(const LabOptions& o, const Entry& e, const Task& t) {
+    SimulationOptions so = TaskOptions(o, e, t);
     int errors = 0;
     eng::log::SetSink([&errors](bool isError, std::string_view) { errors += isError; });
     SimulationResult r;
@@ -233,13 +239,7 @@ bool Send(Worker& w, int task) {
 }
 
 OJson CrashedRecord(const LabOptions& o, const Entry& e, const Task& t, int status) {
-    SimulationOptions so;
-    so.map = e.map;
-    so.vehicle = e.vehicle;
-    so.skin = o.skin;
-    so.power = o.power;
-    so.seed = t.seed;
-    OJson j = OJson::parse(SimulationJson(so, SimulationResult{}));
+    OJson j = OJson::parse(SimulationJson(TaskOptions(o, e, t), SimulationResult{}));
     j["index"] = t.index;
     j["played"] = false;
     j["crashed"] = true;
