@@ -434,7 +434,8 @@ def hud():
             node("TxtBestScore", (-66, -10),
                  [label("0", FONT["body"], align="left", max_width=200)]),
         ]),
-        node("LiveScore", None, [anchor((0.5, 1), (0, -78))], [
+        # Under the top banner advert's strip (tools/make_house_ads.py).
+        node("LiveScore", None, [anchor((0.5, 1), (0, -150))], [
             node("TxtScore", None, [label("Score: 0", FONT["score"], outline=6, max_width=900)]),
         ]),
         # The balance shows on every screen, above every panel's dim: coins fly to it from
@@ -781,7 +782,8 @@ def dump(tree, comment):
 
 
 FILES = {
-    "Scenes/Game.json": lambda: dump(__import__("make_progression_ui").apply(game_scene()),
+    "Scenes/Game.json": lambda: dump(__import__("make_house_ads").cross_promotion(
+                                         __import__("make_progression_ui").apply(game_scene())),
                                      "The game scene. Written by "
                                      "tools/make_game_scene.py: change the script, not this file."),
     "Scenes/Loading.json": lambda: dump(__import__("make_shell_scene").loading_scene(),

@@ -15,6 +15,13 @@ first shows an advert. One HouseAdView on the root drives:
 
 Uses the interface helpers and palette of tools/make_game_scene.py; everything sits on the
 interface layer and draws above the game's own panels (sorting order 50 and up).
+
+cross_promotion(scene) adds the cross-promotion overlay to the game scene (tools/make_game_scene.py
+calls it): the promoted game's icon on the main menu and the end panel, its banner under the
+settings and on the end panel, the video panel, and the AdCheo controller that shows them by the
+remote settings' switches. They start hidden and show the house pictures (our own game, made by
+tools/make_shell_art.py) until remote settings name other ones. Nothing here may cover the top
+banner's strip (the top 112 units of the screen).
 """
 import json
 import sys
@@ -130,6 +137,74 @@ def house_ads():
          "cullingMask": [UI_LAYER], "clearFlags": "nothing"}], active=False)
     return node("HouseAds", None, [view], [camera, banner(), interstitial(), rewarded()],
                 layer=UI_LAYER)
+
+
+# [SECTION] cross-promotion overlay of the game scene
+
+ADCHEO = "Controllers/AdCheo"
+PROMO_ORDER = 8  # the video panel: over every screen, under the house adverts
+
+
+def _promo(name, picture, anchor_comp=None, pos=None):
+    """A hidden promoted picture that opens the promoted game's store page when tapped."""
+    import make_shell_scene as shell
+    # Drawn in its panel's order: under the panels that open over it (settings over the menu).
+    comps = [shell.shell_img(picture, raycast=True),
+             message(ADCHEO, "ClickPromotion")]
+    if anchor_comp:
+        comps.insert(0, anchor_comp)
+    return node(name, pos, comps, active=False)
+
+
+def video_panel():
+    """The promoted video: a dim, a screen the player taps to see the game, and a close button."""
+    return node("VideoShow", None, None, [
+        node("Dim", None, [{"type": "Image", "size": [1920, 1080], "color": C["overlay"],
+                            "raycastTarget": True, "sortingOrder": PROMO_ORDER},
+                           anchor((0.5, 0.5), stretch=True)]),
+        node("Video", None, [img("sprites/ui/panel_dark", (1280, 720), raycast=True,
+                                 sortingOrder=PROMO_ORDER + 1), message(ADCHEO, "ClickVideo")], [
+            node("Play", None, [img("sprites/ui/icons/play", (160, 160), raycast=False,
+                                    sortingOrder=PROMO_ORDER + 2)]),
+        ]),
+        node("BtnClose", (600, 320), [img("sprites/ui/button_round_danger", (110, 117),
+                                          sortingOrder=PROMO_ORDER + 2),
+                                      message(ADCHEO, "CloseVideo")], [
+            node("Icon", (0, 5), [img("sprites/ui/icons/close", (64, 64), raycast=False,
+                                      sortingOrder=PROMO_ORDER + 3)])]),
+    ], active=False)
+
+
+def cross_promotion(scene):
+    """Adds the overlay's widgets to the menu, settings and end panel, and its controller."""
+    from make_progression_ui import find as _find
+    menu = "UI/PnlMainMenu"
+    setting = "UI/PnlSetting"
+    end = "UI/PnlUiGamePlay/PnlEndGame"
+    # Menu: the top left corner is free (the title and the top banner are centred).
+    _find(scene, menu)["children"].append(
+        _promo("PromoIcon", "promo_icon", anchor((0, 1), (124, -190))))
+    # Settings: under the panel.
+    _find(scene, setting)["children"].append(_promo("PromoBanner", "promo_banner",
+                                                    pos=(0, -455)))
+    # End panel: the column right of the panel (the mission card is on the left).
+    _find(scene, end)["children"] += [
+        _promo("PromoIcon", "promo_icon", anchor((1, 0.5), (-215, 150))),
+        _promo("PromoBanner", "promo_banner", anchor((1, 0.5), (-215, -120))),
+    ]
+    ui = _find(scene, "UI")["children"]
+    # Over the screens, under the coin balance, the focus and the house adverts.
+    ui.insert(next(i for i, c in enumerate(ui) if c["name"] == "CoinBalance"), video_panel())
+    _find(scene, "Controllers")["children"].append(node("AdCheo", None, [{
+        "type": "AdCheo",
+        "_BtnIcon": f"{menu}/PromoIcon",
+        "_BtnIconEndGame": f"{end}/PromoIcon",
+        "VideoShow": "UI/VideoShow",
+        "_Video": "UI/VideoShow/Video",
+        "_BtnBanner": f"{setting}/PromoBanner",
+        "_BtnBannerEndGame": f"{end}/PromoBanner",
+    }]))
+    return scene
 
 
 def main():

@@ -84,7 +84,7 @@ def _double_button():
 
 def mission_banner():
     """Set-up of a run: the mission and its progress drop in under the score for a moment."""
-    return node("MissionStart", None, [anchor((0.5, 1), (0, -250))], [
+    return node("MissionStart", None, [anchor((0.5, 1), (0, -270))], [
         # Hidden (scale 0) until a run's set-up plays it in.
         node("Banner", None, [tween("TweenScale", [0, 0, 1], [1, 1, 1], 0.25)], [
             node("Back", None, [img("sprites/ui/panel_dark", (900, 150), raycast=False)]),
@@ -136,24 +136,26 @@ def daily_panel():
     days = []
     for i in range(6):
         col, row = i % 3, i // 3
-        days.append(day_card(i + 1, (-640 + 250 * col, 130 - 270 * row), (230, 250)))
-    days.append(day_card(7, (390, -5), (560, 520), big=True))
+        days.append(day_card(i + 1, (-640 + 250 * col, 100 - 270 * row), (230, 250)))
+    days.append(day_card(7, (390, -35), (560, 520), big=True))
     return node("PnlDaiLyBonus", None, None, [
         node("Dim", None, [img(None, (1920, 1080), color=C["overlay"]),
                            anchor((0.5, 0.5), stretch=True)]),
-        node("Body", (0, -10), [img("sprites/ui/panel", (1640, 860)),
+        # The header sits inside the panel's top edge, below the top banner advert's strip
+        # (tools/make_house_ads.py) and clear of the coin balance.
+        node("Body", (0, -40), [img("sprites/ui/panel", (1640, 880)),
                                 tween("TweenScale", [0.7, 0.7, 1], [1, 1, 1], 0.3)], [
-            node("Header", (0, 420), [img("sprites/ui/panel_header_money", (700, 160),
+            node("Header", (0, 372), [img("sprites/ui/panel_header_money", (640, 144),
                                           raycast=False)], [
-                node("Icon", (-250, 14), [img("sprites/ui/icons/gift", (80, 80),
+                node("Icon", (-230, 12), [img("sprites/ui/icons/gift", (76, 76),
                                               raycast=False)]),
-                node("Title", (30, 14), [label("DAILY GIFT", FONT["heading"], outline=5,
-                                               max_width=480)]),
+                node("Title", (28, 12), [label("DAILY GIFT", FONT["heading"], outline=5,
+                                               max_width=440)]),
             ]),
-            node("Hint", (0, 296), [label("Come back every day:\nday 7 hides a surprise!",
+            node("Hint", (0, 262), [label("Come back every day:\nday 7 hides a surprise!",
                                           FONT["small"], C["textDark"], max_width=1500)]),
             node("Days", None, None, days),
-            node("Buttons", (0, -355), [
+            node("Buttons", (0, -366), [
                 {"type": "Grid", "arrangement": "horizontal", "cellSize": [400, 140],
                  "alignment": "center"}], [
                 wide_button("BtnRecieve", None, "money", "CLAIM", SHOP, "Recieve",
@@ -161,8 +163,8 @@ def daily_panel():
                 wide_button("BtnX2Recieve", None, "action", "DOUBLE", SHOP, "x2Recieve",
                             size=(360, 128), icon="video"),
             ]),
-            round_button("BtnClose", (770, 350), "danger", "close", SHOP, "BackDaily", size=100),
-            node("EffectCoin", (390, -5), [{
+            round_button("BtnClose", (770, 380), "danger", "close", SHOP, "BackDaily", size=100),
+            node("EffectCoin", (390, -35), [{
                 "type": "ParticleSystem", "sprite": "sprites/ui/fx/coin_sparkle",
                 "sortingOrder": 3, "playOnAwake": True, "looping": True, "rateOverTime": 6,
                 "maxParticles": 40, "startLifetime": [0.6, 1.2], "startSpeed": [40, 120],

@@ -37,6 +37,15 @@ def shell_img(name, size=None, **kw):
     return c
 
 
+def caption_key(english):
+    """The language key of a caption, from tools/make_languages.py's table."""
+    import make_languages
+    for key, words in make_languages.CAPTIONS.items():
+        if words[0] == english:
+            return key
+    raise SystemExit(f"make_shell_scene: caption {english!r} has no language key")
+
+
 def dim(alpha_color=None):
     return node("Dim", None, [img(None, (1920, 1080), color=alpha_color or C["overlay"]),
                               anchor((0.5, 0.5), stretch=True)])
@@ -83,7 +92,7 @@ SHOWCASE_PROPS = ["@Props/Bomb", "@Props/Dynamite", "@Props/Vent", "@Props/Saw",
 # [SECTION] screens
 
 
-def title(y=-190, scale=1.0):
+def title(y=-222, scale=1.0):  # the ribbon's top clears the banner advert's strip
     return node("Title", None, [anchor((0.5, 1), (0, y))], [
         node("Text", None, [tween("TweenScale", [0.6, 0.6, 1], [1, 1, 1], 0.4)], [
             node("Banner", (0, -6), [shell_img("title_banner", (1100 * scale, 250 * scale),
@@ -289,7 +298,11 @@ def loading_scene():
                 node("Fill", None, [img("sprites/ui/bar_fill", (884, 48), raycast=False,
                                         fillMethod="horizontal", fillAmount=0)]),
             ]),
-            node("Caption", (0, -290), [label("LOADING", FONT["body"], outline=4)]),
+            # Shown in the player's language: the language table serves before the profile's
+            # controller exists (see GameLanguage::LanguageBeforeProfile).
+            node("Caption", (0, -290), [label("LOADING", FONT["body"], outline=4),
+                                        {"type": "UITextLanguageUpdate",
+                                         "textID": caption_key("LOADING")}]),
         ], layer=g.UI_LAYER),
         node("Loader", None, [{"type": "Loading", "loadingImg": bar}]),
     ])

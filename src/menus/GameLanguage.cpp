@@ -4,9 +4,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/data/Prefs.h"
 #include "profile/Func.h"
 
 std::unique_ptr<GameLanguage::GameTexts> GameLanguage::_gameTexts;
+bool GameLanguage::provisional_ = false;
 
 namespace {
 std::string Lower(std::string s) {
@@ -32,9 +34,22 @@ std::string GameLanguage::GameTexts::getFont(const std::string& name) const {
     return "";
 }
 
+std::string GameLanguage::LanguageBeforeProfile() {
+    eng::PrefsStore& store = eng::prefs::Current();
+    if (store.HasKey("New") == eng::PrefStatus::Ok) return store.GetString("Language", "English");
+    // A first start: the profile's first-launch step will store the device's language if the
+    // game speaks it (Func::FirstTimePlay), so the loading scene already shows it.
+    std::string device = Func::SystemLanguageSource ? Func::SystemLanguageSource() : "";
+    return device == "Spanish" || device == "Russian" ? device : "English";
+}
+
 const GameLanguage::GameTexts& GameLanguage::gameTexts() {
+    // A table read before the profile's controller existed (the loading scene) is read again
+    // once it does: its first-launch step decides the language for good.
+    if (_gameTexts && provisional_ && Func::_instance) _gameTexts.reset();
     if (!_gameTexts) {
-        std::string language = Func::_instance ? Func::_instance->Language() : "English";
+        provisional_ = !Func::_instance;
+        std::string language = provisional_ ? LanguageBeforeProfile() : Func::_instance->Language();
         _gameTexts = std::make_unique<GameTexts>(loadLanguage(language));
     }
     return *_gameTexts;

@@ -25,8 +25,12 @@ class GameLanguage {
     /// Resource folder of the language files.
     static inline const std::string languageFolder = "Language/";
 
-    /// The table of the profile's language (English without a profile), loaded on first use.
+    /// The table of the profile's language, loaded on first use. Before the profile's controller
+    /// exists (the loading scene), the language the profile holds or its first start will store.
     static const GameTexts& gameTexts();
+    /// The stored language when the profile has been started before, else the device's language
+    /// if the game has it, else English.
+    static std::string LanguageBeforeProfile();
     /// gameTexts().getText(nameID).
     static std::string getText(const std::string& nameID);
     /// The table of `language`, falling back to English when its file is missing or empty.
@@ -40,4 +44,6 @@ class GameLanguage {
 
   private:
     static std::unique_ptr<GameTexts> _gameTexts;
+    /// The table was loaded without the profile's controller.
+    static bool provisional_;
 };

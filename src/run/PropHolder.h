@@ -23,4 +23,8 @@ class PropHolder : public eng::Component {
 
     /// A tap released on the place opens the prop shop for it.
     void OnPointerClick() override;
+
+  private:
+    /// Shows the place's marker while no prop stands on it.
+    void ShowMarker(bool show);
 };

@@ -100,6 +100,11 @@ void AdCheo::ClickVideo() {
     CrossPromotionController* promo = CrossPromotionController::instance;
     if (promo) promo->NextVideo();
     CloseVideo();
+    ClickPromotion();
+}
+
+void AdCheo::ClickPromotion() {
+    CrossPromotionController* promo = CrossPromotionController::instance;
     if (promo && !promo->AndroidAppPackage().empty())
         eng::platform::OpenUrl(promo->AndroidAppPackage());
 }

@@ -1,7 +1,8 @@
 // AdCheo: the cross-promotion overlay (a promoted game's icon, banner and video). It shows them
 // while cross-promotion is switched on and CrossPromotionController holds the pictures or a video
 // address; each missing one is logged and skipped. The desktop has no video player: a promoted
-// video is logged and skipped too.
+// video is logged and skipped too. It lives in the game scene beside the widgets it shows (menu,
+// settings, end panel); the promotion's data stays with the persistent service root.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -32,6 +33,8 @@ class AdCheo : public eng::Component {
     void CloseVideo();
     /// A tap on the video: the next video, and the promoted game's store page.
     void ClickVideo();
+    /// A tap on the promoted icon or banner: the promoted game's store page.
+    void ClickPromotion();
 
     void Awake() override;
     void Start() override;

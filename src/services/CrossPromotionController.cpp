@@ -34,6 +34,10 @@ void Store(const char* key, const std::optional<int>& v) {
 
 void CrossPromotionController::Awake() {
     if (!instance) instance = this;
+    icon_ = eng::Sprite::Load("sprites/shell/promo_icon");
+    banner_ = eng::Sprite::Load("sprites/shell/promo_banner");
+    std::string store = ServiceController::BuildSetting("storeUrl");
+    if (!store.empty()) appUrls = {store};
 }
 
 void CrossPromotionController::OnDestroy() {

@@ -2,6 +2,8 @@
 // promoted game's icon and banner pictures (downloaded with the fetch limits, decoded as PNG or
 // JPEG only, cached in the cache folder), its video addresses with a current one, its store
 // addresses with a current one, the switch and the six display switches (kept in the profile).
+// Until remote settings name others, the house promotion stands: our own game's icon and banner
+// (sprites/shell/promo_icon, promo_banner) and our store page.
 #pragma once
 
 #include <string>

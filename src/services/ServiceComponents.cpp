@@ -38,7 +38,8 @@ void RegisterServiceComponents() {
         .Field("_BtnBannerEndGame", &AdCheo::_BtnBannerEndGame)
         .Method("ShowVideoEndGame", &AdCheo::ShowVideoEndGame)
         .Method("CloseVideo", &AdCheo::CloseVideo)
-        .Method("ClickVideo", &AdCheo::ClickVideo);
+        .Method("ClickVideo", &AdCheo::ClickVideo)
+        .Method("ClickPromotion", &AdCheo::ClickPromotion);
 
     eng::Register<HouseAdView>("HouseAdView")
         .Field("_Interstitial", &HouseAdView::_Interstitial)
@@ -64,8 +65,7 @@ eng::Node* CreateServiceRoot(eng::Engine& engine, std::unique_ptr<AdNetwork> net
     auto* admob = engine.CreateNode("AdmobController", root)->AddComponent<AdmobController>();
     if (network) admob->SetNetwork(std::move(network));
     engine.CreateNode("CommunityController", root)->AddComponent<CommunityController>();
-    eng::Node* promo = engine.CreateNode("CrossPromotion", root);
-    promo->AddComponent<CrossPromotionController>();
-    promo->AddComponent<AdCheo>();
+    // The overlay (AdCheo) is part of the game scene, beside the widgets it shows.
+    engine.CreateNode("CrossPromotion", root)->AddComponent<CrossPromotionController>();
     return root;
 }

@@ -58,9 +58,10 @@ TEST(GameScreens, SetUpCrashAndEndPanel) {
     EXPECT_GT(p.Count(0, kH / 2, kW, kH, Hex("#4F8A3C"), 40), kW * 20);
     // The launch button, bottom right: the red of its face.
     EXPECT_GT(p.Count(kW - 320, kH - 320, kW, kH, Hex("#E8413C"), 40), 2000);
-    // The live score, top centre: white text with its dark outline.
-    EXPECT_GT(p.Count(kW / 2 - 200, 0, kW / 2 + 200, 90, Hex("#FFFFFF"), 10), 300);
-    EXPECT_GT(p.Count(kW / 2 - 200, 0, kW / 2 + 200, 90, Hex("#1C1F2A"), 30), 300);
+    // The live score, top centre under the banner advert's strip: white text with its dark
+    // outline.
+    EXPECT_GT(p.Count(kW / 2 - 200, 70, kW / 2 + 200, 135, Hex("#FFFFFF"), 10), 300);
+    EXPECT_GT(p.Count(kW / 2 - 200, 70, kW / 2 + 200, 135, Hex("#1C1F2A"), 30), 300);
 
     // In flight, about a second after the release.
     ASSERT_TRUE(sim.Launch());

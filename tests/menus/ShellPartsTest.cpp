@@ -7,13 +7,17 @@
 
 #include "ShellScene.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Prefs.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/GameRuntime.h"
 #include "menus/EffectCoin.h"
+#include "menus/GameLanguage.h"
 #include "menus/LevelCTL.h"
 #include "menus/Loading.h"
 #include "menus/SceneLoad.h"
+#include "profile/Func.h"
 #include "run/ForceBar.h"
 
 namespace shell_test {
@@ -177,6 +181,46 @@ TEST(LoadingSceneTest, RealLoadReplacesTheLoadingSceneWithTheGame) {
     EXPECT_FALSE(MainMenuCTL::_instance->_PnlMainMenu->ActiveInHierarchy());
     ASSERT_NE(LevelCTL::_instance, nullptr);
     EXPECT_TRUE(LevelCTL::_instance->_PnlDaiLyBonus->ActiveInHierarchy());
+}
+
+TEST(LoadingSceneTest, CaptionShowsThePlayersLanguageBeforeTheProfileStarts) {
+    struct Case {
+        const char* stored;  // the profile's language after an earlier start; "" = first start
+        const char* device;
+        const char* shown;
+    };
+    auto device = Func::SystemLanguageSource;
+    for (Case c : {Case{"Spanish", "Russian", "Spanish"}, Case{"", "Russian", "Russian"},
+                   Case{"", "French", "English"}, Case{"English", "Spanish", "English"}}) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + c.device);
+        Func::SystemLanguageSource = [&c] { return std::string(c.device); };
+        GameLanguage::Forget();
+        RuntimeOptions ro;
+        ro.memoryProfile = true;
+        ro.audio = eng::AudioBackend::Null;
+        ro.logFile = false;
+        GameRuntime rt(ro);
+        if (*c.stored) {
+            eng::prefs::Current().SetString("New", "Choi Lan dau ne");
+            eng::prefs::Current().SetString("Language", c.stored);
+        }
+        eng::Node* loading = eng::LoadScreen(rt.engine(), "Loading");
+        ASSERT_NE(loading, nullptr);
+        rt.engine().StepFrame(kFrame);
+        eng::Label* caption = loading->Find("UI/Caption")->GetComponent<eng::Label>();
+        ASSERT_NE(caption, nullptr);
+        const std::string expected = GameLanguage::loadLanguage(c.shown).getText("Loading");
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(caption->text, expected);
+        // The game scene's texts follow the profile once its controller has started.
+        for (int i = 0; i < 10 && !MainMenuCTL::_instance; ++i) rt.engine().StepFrame(kFrame);
+        ASSERT_NE(Func::_instance, nullptr);
+        EXPECT_EQ(Func::_instance->Language(), c.shown);
+        EXPECT_EQ(GameLanguage::getText("Play"),
+                  GameLanguage::loadLanguage(c.shown).getText("Play"));
+    }
+    Func::SystemLanguageSource = device;
+    GameLanguage::Forget();
 }
 
 // [SECTION] keyboard and controller

@@ -334,6 +334,8 @@ TEST_F(PropPlacementTest, APropStandsOnItsPlaceAndASecondReplacesIt) {
         return n;
     };
     const int authored = countProps();
+    auto markerShown = [&] { return place.node()->Find("Marker")->ActiveInHierarchy(); };
+    EXPECT_TRUE(markerShown()) << "an empty place shows its marker";
     run().GetPosiSetProp(&place);
     ASSERT_TRUE(Shown("UI/PnlUiGamePlay/PnlProp"));
     first->Click();
@@ -342,6 +344,7 @@ TEST_F(PropPlacementTest, APropStandsOnItsPlaceAndASecondReplacesIt) {
     eng::Node* a = place._PropCurrent->node();
     EXPECT_EQ(a->Position(), place.node()->LocalPosition());
     EXPECT_EQ(a->Parent(), place.node()->Parent());
+    EXPECT_FALSE(markerShown()) << "the marker hides under a standing prop";
 
     run().GetPosiSetProp(&place);
     second->Click();
@@ -360,6 +363,9 @@ TEST_F(PropPlacementTest, APropStandsOnItsPlaceAndASecondReplacesIt) {
     // Where the place stands (it has settled on its feet by a hair since).
     EXPECT_LT((place._PropCurrent->node()->Position() - place.node()->LocalPosition()).Length(),
               0.1f);
+    EXPECT_FALSE(markerShown());
+    place.Reset(true);
+    EXPECT_TRUE(markerShown()) << "a place left empty shows its marker again";
 
     // Another map loses it.
     Map* map = run().MapCurrent.get();
