@@ -145,12 +145,12 @@ def daily_panel():
         # (tools/make_house_ads.py) and clear of the coin balance.
         node("Body", (0, -40), [img("sprites/ui/panel", (1640, 880)),
                                 tween("TweenScale", [0.7, 0.7, 1], [1, 1, 1], 0.3)], [
-            node("Header", (0, 372), [img("sprites/ui/panel_header_money", (640, 144),
+            node("Header", (0, 372), [img("sprites/ui/panel_header_money", (680, 144),
                                           raycast=False)], [
-                node("Icon", (-230, 12), [img("sprites/ui/icons/gift", (76, 76),
+                node("Icon", (-236, 12), [img("sprites/ui/icons/gift", (76, 76),
                                               raycast=False)]),
-                node("Title", (28, 12), [label("DAILY GIFT", FONT["heading"], outline=5,
-                                               max_width=440)]),
+                node("Title", (42, 12), [label("DAILY GIFT", FONT["heading"], outline=5,
+                                               max_width=400)]),
             ]),
             node("Hint", (0, 262), [label("Come back every day:\nday 7 hides a surprise!",
                                           FONT["small"], C["textDark"], max_width=1500)]),

@@ -140,7 +140,7 @@ def main():
     save("icon", 256, 256, icon, path=ROOT / "packaging" / "wreckdoll.svg")
     # The house cross-promotion's pictures: our own game, until remote settings name others.
     save("promo_icon", 256, 256, icon)
-    save("promo_banner", 480, 120, promo_banner)
+    save("promo_banner", 400, 100, promo_banner)
     manifest = {"about": "Written by tools/make_shell_art.py: native sizes and nine-slice "
                          "borders of the shell's pictures.", "sprites": MANIFEST}
     FILES[ASSETS / "settings" / "shell_art.json"] = json.dumps(manifest, indent=1) + "\n"
