@@ -135,8 +135,12 @@ def house_ads():
     camera = node("AdCamera", (0, 0, -10), [
         {"type": "Camera", "referenceResolution": [1920, 1080], "depth": 10,
          "cullingMask": [UI_LAYER], "clearFlags": "nothing"}], active=False)
-    return node("HouseAds", None, [view], [camera, banner(), interstitial(), rewarded()],
+    tree = node("HouseAds", None, [view], [camera, banner(), interstitial(), rewarded()],
                 layer=UI_LAYER)
+    # Every caption in the player's language, keyed from tools/make_languages.py's table.
+    from make_progression_ui import localise
+    localise(tree)
+    return tree
 
 
 # [SECTION] cross-promotion overlay of the game scene

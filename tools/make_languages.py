@@ -110,6 +110,18 @@ CAPTIONS = {
     "DailyHint": ("Come back every day:\\nday 7 hides a surprise!",
                   "Vuelve cada día:\\n¡el día 7 esconde una sorpresa!",
                   "Заходи каждый день:\\nна 7-й день тебя ждёт сюрприз!"),
+    # the house adverts (tools/make_house_ads.py)
+    "HouseBanner": ("WRECKDOLL  -  new maps every week", "WRECKDOLL  -  mapas nuevos cada semana",
+                    "WRECKDOLL  -  новые карты каждую неделю"),
+    "HouseAdvert": ("HOUSE ADVERT", "ANUNCIO", "РЕКЛАМА"),
+    "HouseTag": ("New maps, wilder crashes, bigger rewards!",
+                 "¡Mapas nuevos, choques más locos, premios mayores!",
+                 "Новые карты, безумные аварии, большие награды!"),
+    "RewardedVideo": ("REWARDED VIDEO", "VÍDEO CON PREMIO", "ВИДЕО С НАГРАДОЙ"),
+    "WatchToEnd": ("Watch to the end to earn your reward",
+                   "Míralo hasta el final para ganar tu premio",
+                   "Досмотри до конца, чтобы получить награду"),
+    "RewardEarned": ("REWARD EARNED", "¡PREMIO GANADO!", "НАГРАДА ПОЛУЧЕНА"),
 }
 
 

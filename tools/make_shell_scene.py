@@ -184,7 +184,8 @@ def settings():
         dim(),
         node("Body", None, [img("sprites/ui/panel", (800, 760)),
                             tween("TweenScale", [0.7, 0.7, 1], [1, 1, 1], 0.25)], [
-            node("Header", (0, 370), [img("sprites/ui/panel_header", (480, 130), raycast=False)],
+            # Inside the panel a little: clear of the top banner advert.
+            node("Header", (0, 352), [img("sprites/ui/panel_header", (480, 130), raycast=False)],
                  [node("Title", (0, 10), [label("SETTINGS", FONT["heading"], outline=5)])]),
             toggle("Sound", 200, "SOUND", "TxtSoundOn", "TxtSoundOff", "ChangeSoundOnOff",
                    "sound_on"),

@@ -76,7 +76,8 @@ TEST_F(LanguageTest, ShownLabelsHiddenLabelsAndMissionTextsFollowAChange) {
     EXPECT_EQ(LabelAt("UI/Menu/Play")->text, InFile("Russian", "Play") + "!");
 }
 
-/// Every key the game scene's labels carry and every key the code asks for.
+/// Every key the labels of the scenes (the game, loading and house advert scenes) carry and
+/// every key the code asks for.
 std::set<std::string> KeysInUse() {
     std::set<std::string> keys;
     std::function<void(const eng::Json&)> walk = [&](const eng::Json& n) {
@@ -88,6 +89,13 @@ std::set<std::string> KeysInUse() {
     EXPECT_TRUE(scene) << "no game scene";
     if (scene) walk(eng::Json::parse(*scene));
     EXPECT_GT(keys.size(), 30u) << "the scene's captions carry their keys";
+    for (const char* other : {"Scenes/Loading", "Scenes/HouseAds"}) {
+        size_t before = keys.size();
+        auto text = eng::resources::LoadText(other);
+        EXPECT_TRUE(text) << other;
+        if (text) walk(eng::Json::parse(*text));
+        EXPECT_GT(keys.size(), before) << other << " has captions with keys of their own";
+    }
     // Keys the code spells out where it asks for them.
     std::regex asked(R"re(getText\("([^"]+)"\))re");
     for (const auto& f :
