@@ -58,16 +58,15 @@ Shown Play(bool on, const Shown& sw, bool endOfRun) {
         EXPECT_TRUE(w->sprite) << w->node()->Name();
         return true;
     };
-    Shown out{shown(overlay._BtnIcon), shown(overlay._BtnIconEndGame),
-              shown(overlay._BtnBanner), shown(overlay._BtnBannerEndGame)};
+    Shown out{shown(overlay._BtnIcon), shown(overlay._BtnIconEndGame), shown(overlay._BtnBanner),
+              shown(overlay._BtnBannerEndGame)};
     if (out.menuIcon) {
         EXPECT_EQ(overlay._BtnIcon->sprite->Path(), "sprites/shell/promo_icon");
         EXPECT_EQ(overlay._BtnIcon->size, (eng::Vec2{128, 128}));
     }
     if (out.endBanner) {
         EXPECT_EQ(overlay._BtnBannerEndGame->sprite->Path(), "sprites/shell/promo_banner");
-        EXPECT_EQ(overlay._BtnBannerEndGame->size,
-                  overlay._BtnBannerEndGame->sprite->NativeSize());
+        EXPECT_EQ(overlay._BtnBannerEndGame->size, overlay._BtnBannerEndGame->sprite->NativeSize());
     }
     return out;
 }
