@@ -35,9 +35,13 @@ GRIP_RADIUS = 0.15
 CLEAR = 0.01        # gap kept between the rider and a vehicle collider
 MIN_SIDE = 0.04     # a collider is never cut thinner than this
 RIDER_MASS = 65
-HELD_FLOOR = 6000   # N: a third above the strongest hand grip
+HELD_FLOOR = 18000  # N: the rider's launch pulls up to ~14 kN through what it holds or sits on
+LOOSE_FLOOR = 1000  # N: the least any piece holds
+LAUNCH_MARGIN = 2.5  # a piece outlasts this many times its share of the launch push
+AXLE = 16           # a wheel holds this many times its share of the loaded vehicle's weight
 HANDHOLD_REACH = 0.3
 HAND_REACH = 0.2    # the part of a gripping hand or foot the held piece may reach into
+LOOSE_MAX = 25      # kg: the heaviest piece that may break off (it pays 25 points per kg)
 G = 9.81
 
 
@@ -332,21 +336,32 @@ def build(entry):
                       "isKinematic": True, "continuousCollision": kind == "sphere"})
         children = []
         if par:
-            brk = tune["brk"].get(pn, tune["brk"]["*"])
             if p["role"] == "wheel":
-                floor = (total + RIDER_MASS) * G / max(len(wheels), 1) * tune.get("axle", 4)
-                force = max(mass * brk, floor)
                 joint = {"type": "HingeJoint", "connectedBody": path(par), "anchor": [0, 0]}
             else:
-                # What the rider holds or sits on outlasts the hands' grip (3000 N, 4500 on
-                # vehicle 18): the launch yanks the rider and the hands let go first.
-                floor = HELD_FLOOR if pn in held or pn == "seat" else 300
-                force = max(mass * brk, floor)
                 jx, jy = p["joint"][0], p["joint"][1] + h
                 joint = {"type": "FixedJoint", "connectedBody": path(par),
                          "anchor": [r4(jx - x), r4(jy - y)]}
-            joint["breakForce"] = round(force)
-            joint["breakTorque"] = round(force * 0.4)
+            if pn not in tune.get("whole", ()):
+                # A piece that breaks off pays 25 points per kilogram: heavy ones are welded
+                # on for good (`whole`), or one lost cab would outscore the crash itself.
+                if mass > LOOSE_MAX:
+                    sys.exit(f"make_vehicles: {name}: {pn} weighs {mass} kg and can break "
+                             f"off (over {LOOSE_MAX} kg): lighten it or list it as `whole`")
+                brk = tune["brk"].get(pn, tune["brk"]["*"])
+                if p["role"] == "wheel":
+                    floor = (total + RIDER_MASS) * G / max(len(wheels), 1) * tune.get("axle",
+                                                                                    AXLE)
+                else:
+                    # What the rider holds or sits on outlasts the hands' grip (3000 N, 4500 on
+                    # vehicle 18) and the rider's launch: the hands let go first.
+                    floor = HELD_FLOOR if pn in held or pn == "seat" else LOOSE_FLOOR
+                # The launch push shakes every piece as hard as it speeds up the whole vehicle:
+                # pieces break off in the crash, never from the launch itself.
+                launch = math.hypot(*push_vector(tune)) / total
+                force = max(mass * brk, LAUNCH_MARGIN * mass * launch, floor)
+                joint["breakForce"] = round(force)
+                joint["breakTorque"] = round(force * 0.4)
             comps.append(joint)
         comps.append({"type": "AudioSource", "volume": 0.8})
         comps.append({"type": "RandomAudio", "_AudioClip": crash})

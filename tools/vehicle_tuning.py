@@ -1,19 +1,22 @@
 """How each vehicle drives, weighs, breaks and sounds: the table tools/make_vehicles.py reads.
 
-Units: kilograms, newtons, N·m, metres per second. A part's joint breaks at `brk` times its
-own weight-free load scale: break force = max(mass x brk, floor), where floor covers the
-static load it carries (a wheel holds up its share of the whole vehicle). `brk` is an
-acceleration (m/s^2): a piece gives way when the crash shakes it harder than that. The launch
-shakes the parts with about 60-140 m/s^2, a 15 m/s crash with 300 and more, so cheap flimsy
-pieces sit near 250 and sturdy ones near 900.
+Units: kilograms, newtons, N·m, metres per second. A broken-off piece pays 25 points per
+kilogram, so what can break is kept light: heavy pieces (cabs, beds, masts, big wheels) are
+listed under `whole` and stay welded on, and make_vehicles.py stops on a breakable piece over
+25 kg. A piece's joint breaks at max(mass x `brk`, 2.5 x mass x the launch push's acceleration
+of the whole vehicle, floor): `brk` is an acceleration (m/s^2), the floor covers the load it
+carries (a wheel 16 times its share of the loaded vehicle's weight unless `axle` says
+otherwise, a piece the rider holds or sits on 18 kN, any other 1 kN). So the launch and the
+ride over flat ground break nothing (tests/vehicles checks every vehicle at a full gauge);
+the crash and the hazards do. `brk` is raised above the rest where the rider leans on a piece
+(the Truck's door, the Rocket Chair's base).
 
 Drive: the wheel motor target is 60 x `speed` degrees per second, so a wheel of radius r rolls
 at about 1.047 x speed x r m/s; `top` below is that ground speed and the script derives
 `_Speed` from it. `torque` is `_MaxTorque` (N·m at a full gauge, shared by the driven wheels
 through their `_Torque`), `move` the continuous drive on the move body (N, along its x),
 `push` the launch push per unit of gauge (N, fading over 10 steps: an impulse of about
-0.09 x push). `axle` scales the wheels' break limit: a wheel holds `axle` times its share of
-the loaded vehicle's weight (4 unless given).
+0.09 x push).
 
 The rider's launch is one impulse at 35 degrees up (about 8 m/s forward and 5.5 m/s up on the
 rider's 65 kg at 0.8), while the vehicle's push builds up over 10 steps, against its wheel
@@ -46,7 +49,7 @@ COASTER = "audio/sfx/coaster_roll_loop"
 VEHICLES = {
     "Cart": dict(  # cheap: slow and sturdy
         mass={"basket": 12, "handle": 1.5, "wheelFront": 0.5, "wheelRear": 0.5},
-        brk={"*": 900, "handle": 320}, top=7, torque=40, move=200, push=2600, axle=1.2,
+        brk={"*": 900, "handle": 320}, top=7, torque=40, move=200, push=2600,
         sound=ROLL, pitch=(0.7, 1.3), crash=METAL),
     "Skateboard": dict(  # cheap: slow and flimsy
         mass={"deck": 2.2, "truckFront": 0.4, "truckRear": 0.4, "wheelFront": 0.15,
@@ -64,11 +67,11 @@ VEHICLES = {
         sound=ROLL, pitch=(0.6, 1.1), crash=WOOD),
     "Scooter": dict(
         mass={"deck": 3, "stem": 1.6, "wheelFront": 0.3, "wheelRear": 0.3},
-        brk={"*": 300}, top=7, torque=6, move=90, push=700, holder_foot=True,
+        brk={"*": 300}, top=7, torque=6, move=90, push=700, holder_foot=True, axle=4,
         sound=ROLL, pitch=(0.9, 1.7), crash=PLASTIC),
     "Wheelchair": dict(  # sturdy and slow
         mass={"frame": 12, "seat": 3, "wheelBig": 2, "wheelSmall": 0.4},
-        brk={"*": 800}, top=6, torque=60, move=120, push=1500,
+        brk={"*": 800}, top=6, torque=60, move=120, push=1500, axle=4,
         sound=ROLL, pitch=(0.7, 1.2), crash=METAL),
     "Bathtub": dict(  # cast iron: heavy, slow, the duck and the tap fly off
         mass={"tub": 85, "duck": 0.3, "tap": 2, "wheelFront": 1, "wheelRear": 1},
@@ -77,31 +80,34 @@ VEHICLES = {
     "Kart": dict(
         mass={"chassis": 45, "engine": 18, "seat": 4, "steering": 2, "wheelFront": 3,
               "wheelRear": 4},
-        brk={"*": 420}, top=14, torque=180, move=500, push=6500,
+        brk={"*": 420}, top=14, torque=180, move=500, push=9000, push_up=30,
         sound=TWO, pitch=(0.9, 1.9), crash=PLASTIC),
     "Mower": dict(
         mass={"body": 110, "deck": 35, "seat": 5, "steering": 4, "wheelFront": 4,
               "wheelRear": 8},
-        brk={"*": 420}, top=9, torque=400, move=900, push=11000,
+        whole=["deck"], brk={"*": 420}, top=9, torque=400, move=900, push=11000,
         sound=TWO, pitch=(0.7, 1.4), crash=METAL),
     "Tractor": dict(
-        mass={"body": 900, "cab": 160, "seat": 12, "exhaust": 8, "fender": 40,
-              "steering": 8, "wheelFront": 45, "wheelRear": 140},
-        brk={"*": 420, "exhaust": 300}, top=9, torque=9000, move=6000, push=780000, push_up=20,
+        mass={"body": 900, "cab": 160, "seat": 10, "exhaust": 6, "fender": 16,
+              "steering": 5, "wheelFront": 45, "wheelRear": 140},
+        whole=["cab", "wheelFront", "wheelRear"], brk={"*": 420, "exhaust": 300, "fender": 6000},
+        top=9, torque=9000, move=6000, push=350000, push_up=4,
         sound=DIESEL, pitch=(0.6, 1.2), crash=METAL),
     "Quad": dict(
         mass={"body": 190, "rack": 8, "seat": 5, "handlebar": 6, "wheelFront": 10,
               "wheelRear": 10},
-        brk={"*": 420}, top=16, torque=700, move=1500, push=17000,
+        brk={"*": 420}, top=16, torque=700, move=1500, push=50000, push_up=45,
         sound=SMALL, pitch=(0.8, 1.9), crash=PLASTIC),
     "Rocket Chair": dict(  # the rocket pushes; the wheels roll free
         mass={"seat": 9, "base": 6, "rocket": 10, "backrest": 4, "wheelFront": 0.4,
               "wheelRear": 0.4},
-        brk={"*": 330, "rocket": 450}, top=0, torque=0, move=1300, push=2600, move_force=True,
+        brk={"*": 330, "rocket": 450, "base": 1000}, top=0, torque=0, move=1300, push=2600,
+        move_force=True,
         move_body="rocket", sound=ROCKET, pitch=(0.8, 1.6), crash=PLASTIC),
     "Vespa": dict(  # showcase
-        mass={"body": 85, "seat": 4, "steer": 14, "wheelFront": 6, "wheelRear": 7},
-        brk={"*": 330}, top=17, torque=380, move=900, push=35000, push_up=20,
+        mass={"body": 85, "seat": 4, "steer": 6, "wheelFront": 6, "wheelRear": 7},
+        whole=["steer"], brk={"*": 330}, top=17, torque=380, move=900, push=70000, push_up=41,
+        axle=40,
         sound=SCOOT, pitch=(0.9, 2.0), crash=GLASS),
     "Moto": dict(  # showcase
         mass={"body": 140, "fork": 12, "handlebar": 4, "seat": 4, "exhaust": 7,
@@ -111,22 +117,27 @@ VEHICLES = {
     "Moto 2": dict(  # showcase: the fastest
         mass={"body": 150, "fork": 12, "handlebar": 4, "seat": 3, "exhaust": 6,
               "wheelFront": 9, "wheelRear": 12},
-        brk={"*": 300}, top=26, torque=950, move=1900, push=59000, holder_foot=True,
+        brk={"*": 300}, top=26, torque=950, move=1900, push=80000, push_up=35,
+        holder_foot=True,
         sound=SPORT, pitch=(0.9, 2.4), crash=GLASS),
     "Forklift": dict(
-        mass={"body": 2400, "guard": 120, "mast": 260, "forks": 140, "seat": 15,
-              "steering": 10, "wheelFront": 60, "wheelRear": 45},
-        brk={"*": 360}, top=8, torque=22000, move=14000, push=300000, push_up=20,
+        mass={"body": 2400, "guard": 120, "mast": 260, "forks": 16, "seat": 12,
+              "steering": 6, "wheelFront": 60, "wheelRear": 45},
+        whole=["guard", "mast", "wheelFront", "wheelRear"], brk={"*": 360}, top=8, torque=22000,
+        move=14000, push=300000, push_up=20,
         sound=DIESEL, pitch=(0.7, 1.3), crash=METAL),
     "Truck": dict(  # showcase: heavy, fast, and comes apart everywhere
-        mass={"chassis": 1500, "cab": 450, "bed": 400, "seat": 20, "bumperFront": 40,
-              "bumperRear": 40, "steering": 8, "door": 35, "hood": 45, "wheelFront": 60,
+        mass={"chassis": 1500, "cab": 450, "bed": 400, "seat": 8, "bumperFront": 10,
+              "bumperRear": 10, "steering": 4, "door": 8, "hood": 10, "wheelFront": 60,
               "wheelRear": 60},
-        brk={"*": 300}, top=20, torque=30000, move=16000, push=190000,
+        whole=["cab", "bed", "wheelFront", "wheelRear"],
+        brk={"*": 300, "steering": 1500, "door": 4000, "hood": 500}, top=20, torque=30000,
+        move=16000, push=190000,
         sound=TRUCK, pitch=(0.6, 1.6), crash=GLASS),
     "Coaster": dict(  # the dearest: grips hard (4500), rides on a bogie
         mass={"body": 160, "bogie": 90, "seat": 12, "lapbar": 6, "wheelFront": 8,
               "wheelRear": 8},
-        brk={"*": 320}, top=18, torque=1200, move=2200, push=85000, push_up=35,
+        whole=["bogie"], brk={"*": 320, "seat": 2000}, top=18, torque=1200, move=2200,
+        push=85000, push_up=12,
         sound=COASTER, pitch=(0.7, 1.8), crash=METAL),
 }

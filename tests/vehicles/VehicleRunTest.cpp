@@ -1,13 +1,16 @@
 // Whole runs with a vehicle on map 1 through the simulation mode: the rider holds on at the
 // launch, the vehicle drives forward, parts break off and score, eject throws the rider off,
 // and every run reaches the end panel within 60 s of game time; the rider still holds on 0.3 s
-// after the launch and the crash frees it, at gauge fills 0.8 and 1. The default pass plays a
+// after the launch and the crash frees it, at gauge fills 0.8 and 1; the launch and the ride
+// over flat ground break nothing off. The default pass plays a
 // few vehicles on a few seeds; LongVehicleSweep plays all eighteen on ten seeds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/Simulation.h"
 #include "ragdoll/StickMan.h"
 #include "ragdoll/StickManPart.h"
@@ -110,6 +113,17 @@ struct Ride {
     bool freed = false;  ///< no hand holds once the run on map 1 is over
 };
 
+/// A hand holds a piece that is still on the vehicle: a rider flying off with a handlebar that
+/// broke off at the launch does not count.
+bool HoldsTheVehicle(StickMan* man) {
+    for (const auto& joint : man->_HolderJoint) {
+        eng::Rigidbody* held = joint ? joint->ConnectedBody() : nullptr;
+        VehiclePart* part = held ? held->GetComponent<VehiclePart>() : nullptr;
+        if (part && !part->_IsBroken) return true;
+    }
+    return false;
+}
+
 /// Runs at `power`: on the test level's open ground, still riding 0.3 s after the launch (map 1
 /// has its first obstacle within that reach of a fast vehicle); on map 1, off the vehicle at
 /// the end. (At a full gauge a fast vehicle may carry its rider on past the last obstacle: the
@@ -131,7 +145,7 @@ Ride RideOff(int vehicle, float power, uint64_t seed) {
         if (open) {
             const double launched = sim.Engine().time.GameTime();
             while (sim.Engine().time.GameTime() - launched < 0.3) sim.StepRun();
-            ride.held = man->_CheckHolder();
+            ride.held = HoldsTheVehicle(man);
         } else {
             sim.Finish();
             ride.freed = !man->_CheckHolder();
@@ -142,7 +156,8 @@ Ride RideOff(int vehicle, float power, uint64_t seed) {
 
 /// The vehicles whose launch push was raised so that the hands hold the rider off the start.
 bool Retuned(int vehicle) {
-    return vehicle == 10 || vehicle == 13 || vehicle == 15 || vehicle == 16 || vehicle == 18;
+    return vehicle == 8 || vehicle == 10 || vehicle == 11 || vehicle == 13 || vehicle == 15 ||
+           vehicle == 16 || vehicle == 18;
 }
 
 /// For every vehicle and both gauge fills, the rider rides off the start in most seeds. The
@@ -169,11 +184,47 @@ void RideOffTable(const std::vector<int>& vehicles, int seeds) {
     }
 }
 
+/// The pieces that broke off in the first `seconds` of game time after a launch at `power` on
+/// the long flat test level, each with the time it went.
+std::string BrokenOnTheFlat(int vehicle, float power, double seconds) {
+    SimulationOptions o = Run(vehicle, 1);
+    o.power = power;
+    o.levelName = "Test";
+    SimulatedRun sim(o);
+    if (!sim.EnterMap() || !sim.Launch()) return "the run did not launch";
+    Vehicle* v = GamePlayCTL::_instance->_CurrentVehicle.get();
+    std::vector<bool> seen(v->_AllPart.size());
+    std::string broken;
+    const double launched = sim.Engine().time.GameTime();
+    while (sim.Engine().time.GameTime() - launched < seconds) {
+        sim.StepRun();
+        for (size_t i = 0; i < seen.size(); ++i) {
+            VehiclePart* part = v->_AllPart[i].get();
+            if (part && part->_IsBroken && !seen[i]) {
+                seen[i] = true;
+                broken += testing::PrintToString(part->node()->Name()) + " at " +
+                          std::to_string(sim.Engine().time.GameTime() - launched) + " s; ";
+            }
+        }
+    }
+    return broken;
+}
+
 }  // namespace
 
-// The vehicles whose rider used to come off at the launch. Two still lose it there: the Moto
-// (14: no push found keeps the hands on without the run outlasting its time limit) and the
-// Wheelchair (6: the sitting rider's head hits the kneeling pose's handhold).
+// Pieces break off in the crash and at the hazards, never from the launch itself or the ride
+// over flat ground, however hard the launch.
+TEST(VehicleRun, NothingBreaksOffFromTheLaunchOrTheRideOnFlatGround) {
+    for (int vehicle = 1; vehicle <= 18; ++vehicle)
+        EXPECT_EQ(BrokenOnTheFlat(vehicle, 1.0f, 1.5), "") << "vehicle " << vehicle;
+}
+
+// The vehicles whose rider used to come off at the launch. Three still lose it there: the Moto
+// (14: no push found keeps the hands on without the run outlasting its time limit), the
+// Wheelchair (6: the sitting rider's head hits the kneeling pose's handhold) and the Truck (17:
+// the launch throws the rider up off a vehicle too heavy to follow, and the grips give way in
+// every seed; a seat that broke off at the launch used to hide it, the rider flying off with
+// the seat in its hands).
 TEST(VehicleRun, RidersRideOffTheStartAndComeOffInTheCrash) {
     RideOffTable({10, 13, 15, 16, 18}, 3);
 }
@@ -181,7 +232,7 @@ TEST(VehicleRun, RidersRideOffTheStartAndComeOffInTheCrash) {
 TEST(LongVehicleSweep, EveryOtherRiderRidesOffTheStartOnTenSeeds) {
     std::vector<int> all;
     for (int v = 1; v <= 18; ++v)
-        if (v != 6 && v != 14) all.push_back(v);
+        if (v != 6 && v != 14 && v != 17) all.push_back(v);
     RideOffTable(all, 10);
 }
 

@@ -63,7 +63,7 @@ TEST(VehicleTemplateTest, EveryCatalogueVehicleLoadsIntoAParkedAssembly) {
         EXPECT_GT(v->_MoveForce.x, 0);
         EXPECT_GT(v->_engineAudio->_MaxPitch, v->_engineAudio->_Pitch);
 
-        int parts = 0, driven = 0, joints = 0;
+        int parts = 0, driven = 0, joints = 0, loose = 0;
         for (eng::Rigidbody* body : v->node()->GetComponentsInChildren<eng::Rigidbody>()) {
             SCOPED_TRACE(body->node()->Name());
             auto* part = body->GetComponent<VehiclePart>();
@@ -79,13 +79,21 @@ TEST(VehicleTemplateTest, EveryCatalogueVehicleLoadsIntoAParkedAssembly) {
                 EXPECT_TRUE(w->_sphereCollider && w->_hingeJoint);
                 if (w->_Torque > 0) ++driven;
             }
+            if (body == v->_pushBody.get()) {
+                EXPECT_TRUE(body->node()->GetComponents<eng::Joint>().empty())
+                    << "the chassis is held by nothing, so it never breaks off";
+            }
             for (eng::Joint* j : body->node()->GetComponents<eng::Joint>()) {
                 ++joints;
-                EXPECT_LT(j->BreakForce(), eng::Physics::kInfinity) << "every piece can break off";
+                if (j->BreakForce() == eng::Physics::kInfinity) continue;
+                // A piece pays 25 points per kilogram when it breaks off: only light ones may.
+                ++loose;
+                EXPECT_LE(body->Mass(), 25.0f) << "a heavy piece that can break off";
             }
         }
         EXPECT_EQ(int(v->_AllPart.size()), parts);
         EXPECT_GE(joints, 1);
+        EXPECT_GE(loose, 1) << "something can break off";
         EXPECT_EQ(driven > 0, v->_MaxTorque > 0)
             << "wheels are driven exactly when there is torque";
         if (driven == 0) {
