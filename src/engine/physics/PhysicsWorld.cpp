@@ -23,8 +23,11 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBox2dShape.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <LinearMath/btPoolAllocator.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -132,7 +135,8 @@ struct ColliderRec {
     Node* node = nullptr;
     uint32_t id = 0;  ///< engine order
     BodyRec* body = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
+    /// Boxes of one size share one shape (its user pointer is then none, see LeafCollider).
+    std::shared_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  ///< static and trigger colliders only
     ObjInfo info;
     btTransform local = btTransform::getIdentity();  ///< in the body's frame when attached
@@ -151,16 +155,60 @@ struct ColliderRec {
 
 struct JointRec;
 
+/// Bullet's rigid bodies, kept in blocks in the order they are made (a freed slot is reused
+/// first). Bullet's passes over its bodies (gravity, integration, bounds, islands, solver set-up)
+/// then walk memory forward instead of hopping across the heap between nodes and components.
+class BodyArena {
+  public:
+    BodyArena() = default;
+    BodyArena(const BodyArena&) = delete;
+    BodyArena& operator=(const BodyArena&) = delete;
+
+    btRigidBody* Make(const btRigidBody::btRigidBodyConstructionInfo& ci) {
+        void* mem;
+        if (!free_.empty()) {
+            mem = free_.back();
+            free_.pop_back();
+        } else {
+            if (blocks_.empty() || used_ == kBlock) {
+                blocks_.push_back(std::make_unique<Slot[]>(kBlock));
+                used_ = 0;
+            }
+            mem = &blocks_.back()[used_++];
+        }
+        return new (mem) btRigidBody(ci);
+    }
+    void Free(btRigidBody* body) {
+        body->~btRigidBody();
+        free_.push_back(body);
+    }
+
+    struct Deleter {
+        BodyArena* arena = nullptr;
+        void operator()(btRigidBody* body) const { arena->Free(body); }
+    };
+
+  private:
+    static constexpr size_t kBlock = 128;
+    struct alignas(btRigidBody) Slot {
+        unsigned char bytes[sizeof(btRigidBody)];
+    };
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    size_t used_ = 0;
+    std::vector<void*> free_;
+};
+
 struct BodyRec {
     Rigidbody* comp = nullptr;
     Node* node = nullptr;
     uint32_t serial = 0;
-    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRigidBody, BodyArena::Deleter> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<ColliderRec*> solids;  ///< child index order
     std::vector<ColliderRec*> triggers;
     std::vector<JointRec*> joints;
     ObjInfo info;
+    ColliderRec* direct = nullptr;  ///< the one solid, when it is the body's shape itself
     uint32_t syncedVersion = 0;
     Vec3 syncedScale{1, 1, 1};
     Vec3 com{};  ///< centre of mass in the node frame, scaled
@@ -301,6 +349,70 @@ btScalar PlaneRowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverCons
     return btScalar(double(delta) * (1. / double(c.m_jacDiagABInv)));
 }
 
+/// Bullet's dispatcher with pools that grow. Bullet keeps contact manifolds and pair algorithms
+/// in pools of 4,096 and gives every one past that its own heap block: a world with thousands of
+/// bodies then walks its contacts all over the heap and pays a cache miss per manifold, every
+/// step. Here a full pool is followed by another of the same size; Bullet's own code still does
+/// the work, only the memory it is handed changes (nothing orders by these addresses).
+class PooledDispatcher : public btCollisionDispatcher {
+  public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0,
+                                         const btCollisionObject* b1) override {
+        btPoolAllocator* own = m_persistentManifoldPoolAllocator;
+        if (own->getFreeCount()) return btCollisionDispatcher::getNewManifold(b0, b1);
+        m_persistentManifoldPoolAllocator = WithRoom(extraManifolds_, own);
+        btPersistentManifold* m = btCollisionDispatcher::getNewManifold(b0, b1);
+        m_persistentManifoldPoolAllocator = own;
+        return m;
+    }
+
+    void releaseManifold(btPersistentManifold* manifold) override {
+        btPoolAllocator* own = m_persistentManifoldPoolAllocator;
+        if (btPoolAllocator* extra = Holding(extraManifolds_, manifold))
+            m_persistentManifoldPoolAllocator = extra;
+        btCollisionDispatcher::releaseManifold(manifold);
+        m_persistentManifoldPoolAllocator = own;
+    }
+
+    void* allocateCollisionAlgorithm(int size) override {
+        btPoolAllocator* own = m_collisionAlgorithmPoolAllocator;
+        if (size > own->getElementSize())
+            return btCollisionDispatcher::allocateCollisionAlgorithm(size);
+        if (void* mem = own->allocate(size)) return mem;
+        return WithRoom(extraAlgorithms_, own)->allocate(size);
+    }
+
+    void freeCollisionAlgorithm(void* ptr) override {
+        if (btPoolAllocator* extra = Holding(extraAlgorithms_, ptr))
+            extra->freeMemory(ptr);
+        else
+            btCollisionDispatcher::freeCollisionAlgorithm(ptr);
+    }
+
+  private:
+    using Pools = std::vector<std::unique_ptr<btPoolAllocator>>;
+
+    /// A pool with a free element after `first`, made if every one is full.
+    static btPoolAllocator* WithRoom(Pools& pools, const btPoolAllocator* first) {
+        for (auto& p : pools)
+            if (p->getFreeCount()) return p.get();
+        pools.push_back(
+            std::make_unique<btPoolAllocator>(first->getElementSize(), first->getMaxCount()));
+        return pools.back().get();
+    }
+
+    static btPoolAllocator* Holding(Pools& pools, void* ptr) {
+        for (auto& p : pools)
+            if (p->validPtr(ptr)) return p.get();
+        return nullptr;
+    }
+
+    Pools extraManifolds_;
+    Pools extraAlgorithms_;
+};
+
 /// Bullet's solver, sweeping its contact rows alternately forward and backward. In a fixed
 /// order the first contact of every pair always acts first and a stack leans to that side;
 /// Bullet's own remedy shuffles every row on every pass, which costs a quarter of a crash step.
@@ -364,9 +476,15 @@ uint8_t HooksOnNode(const Node* n) {
     return bits;
 }
 
+ColliderRec* ColliderOfInfo(const ObjInfo* info, int childIndex);
+
 const ColliderRec* LeafCollider(const btCollisionObjectWrapper* w) {
     const btCollisionShape* s = w->getCollisionShape();
-    return s ? static_cast<const ColliderRec*>(s->getUserPointer()) : nullptr;
+    if (!s) return nullptr;
+    if (s->getUserPointer()) return static_cast<const ColliderRec*>(s->getUserPointer());
+    // A shared shape: the object knows its collider, a compound's child by its index.
+    return ColliderOfInfo(static_cast<const ObjInfo*>(w->getCollisionObject()->getUserPointer()),
+                          w->m_index);
 }
 
 // [SECTION] box against box in the plane
@@ -649,11 +767,38 @@ float PolygonArea(const std::vector<Vec2>& p) {
     return std::fabs(a) * 0.5f;
 }
 
+/// Box shapes by half extents, shared by every collider of that size: a pile of one kind of
+/// box then reads one shape instead of one per body in every pass over the bodies.
+struct BoxShapes {
+    struct Key {
+        float x, y, z;
+        bool operator==(const Key&) const = default;
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            uint32_t b[3];
+            std::memcpy(b, &k, sizeof b);
+            return size_t(b[0]) * 0x9E3779B1u ^ size_t(b[1]) * 0x85EBCA77u ^ b[2];
+        }
+    };
+    std::unordered_map<Key, std::weak_ptr<btBox2dShape>, Hash> byExtents;
+
+    std::shared_ptr<btBox2dShape> Get(const btVector3& h) {
+        std::weak_ptr<btBox2dShape>& slot = byExtents[{h.x(), h.y(), h.z()}];
+        if (auto box = slot.lock()) return box;
+        auto box = std::make_shared<btBox2dShape>(h);
+        box->setMargin(std::min(0.04f, 0.2f * std::min({h.x(), h.y(), h.z()})));
+        slot = box;
+        return box;
+    }
+};
+
 /// Builds the Bullet shape of a collider at the given node scale. Sets area and half extents.
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vec3& scale,
-                                            ColliderRec& rec) {
+/// Boxes come from `boxes` when given (shared, no user pointer), else get their own.
+std::shared_ptr<btCollisionShape> MakeShape(const Collider& c, const Vec3& scale, ColliderRec& rec,
+                                            BoxShapes* boxes = nullptr) {
     float sx = std::fabs(scale.x), sy = std::fabs(scale.y), sz = std::fabs(scale.z);
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;
     switch (c.ShapeKind()) {
         case Collider::Shape::Box: {
             Vec3 size = static_cast<const BoxCollider&>(c).Size();
@@ -662,18 +807,19 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vec3& scale
                         std::max(1e-3f, std::fabs(size.z) * sz * 0.5f));
             // Bullet's plane box: box against box makes a two-point contact in the plane (a
             // box in 3D makes four, two per face in z), half the solver rows of a crash scene.
-            auto box = std::make_unique<btBox2dShape>(h);
-            box->setMargin(std::min(0.04f, 0.2f * std::min({h.x(), h.y(), h.z()})));
             rec.area = 4 * h.x() * h.y();
             rec.halfExtents = {h.x(), h.y()};
             rec.outline = {{-h.x(), -h.y()}, {h.x(), -h.y()}, {h.x(), h.y()}, {-h.x(), h.y()}};
+            if (boxes) return boxes->Get(h);
+            auto box = std::make_shared<btBox2dShape>(h);
+            box->setMargin(std::min(0.04f, 0.2f * std::min({h.x(), h.y(), h.z()})));
             shape = std::move(box);
             break;
         }
         case Collider::Shape::Sphere: {
             float r =
                 std::max(1e-3f, static_cast<const SphereCollider&>(c).Radius() * std::max(sx, sy));
-            shape = std::make_unique<btSphereShape>(r);
+            shape = std::make_shared<btSphereShape>(r);
             rec.area = kPi * r * r;
             rec.halfExtents = {r, r};
             rec.outline.clear();
@@ -691,9 +837,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vec3& scale
             float h = std::max(2 * r, cap.Height() * axisScale);
             float straight = h - 2 * r;
             if (alongX)
-                shape = std::make_unique<btCapsuleShapeX>(r, straight);
+                shape = std::make_shared<btCapsuleShapeX>(r, straight);
             else
-                shape = std::make_unique<btCapsuleShape>(r, straight);
+                shape = std::make_shared<btCapsuleShape>(r, straight);
             rec.area = 2 * r * straight + kPi * r * r;
             rec.halfExtents = alongX ? Vec2{h * 0.5f, r} : Vec2{r, h * 0.5f};
             rec.outline.clear();
@@ -725,7 +871,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const Vec3& scale
             float margin =
                 std::min({0.04f, 0.2f * (maxX - minX), 0.2f * (maxY - minY), 0.5f * halfDepth});
             std::vector<Vec2> inner = Inset(hull, margin);
-            auto hullShape = std::make_unique<btConvexHullShape>();
+            auto hullShape = std::make_shared<btConvexHullShape>();
             for (Vec2 p : inner) {
                 hullShape->addPoint({p.x, p.y, halfDepth - margin}, false);
                 hullShape->addPoint({p.x, p.y, -(halfDepth - margin)}, false);
@@ -754,11 +900,12 @@ ColliderRec* ColliderOfInfo(const ObjInfo* info, int childIndex);
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    PooledDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     PlaneSolver solver;
     PlaneBoxBoxAlgorithm::CreateFunc boxBox2d;
     PairFilter filter;
+    BoxShapes boxShapes;  ///< before the world: its objects point into the shapes
     std::unique_ptr<btDiscreteDynamicsWorld> world;
 
     Engine* engine = nullptr;
@@ -771,6 +918,7 @@ struct PhysicsWorld::Impl {
     uint32_t masks[Physics::kLayerCount];
     std::string names[Physics::kLayerCount];
 
+    detail::BodyArena bodyArena;  ///< before the records, which give their bodies back to it
     std::vector<std::unique_ptr<BodyRec>> bodies;         ///< join order
     std::vector<BodyRec*> syncOrder;                      ///< parents before children
     std::vector<std::unique_ptr<ColliderRec>> colliders;  ///< join order
@@ -1242,7 +1390,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
     btRigidBody::btRigidBodyConstructionInfo ci(b.comp->Mass(), nullptr, nullptr);
     b.compound = std::make_unique<btCompoundShape>();
     ci.m_collisionShape = b.compound.get();
-    b.body = std::make_unique<btRigidBody>(ci);
+    b.body =
+        std::unique_ptr<btRigidBody, detail::BodyArena::Deleter>(bodyArena.Make(ci), {&bodyArena});
     b.body->setUserPointer(&b.info);
     b.built = true;
     b.shapeDirty = true;
@@ -1271,7 +1420,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     for (ColliderRec* c : b.solids) {
         Vec3 s = c->node->LossyScale();
         if (!(s == c->syncedScale) || !c->shape) {
-            c->shape = MakeShape(*c->comp, s, *c);
+            c->shape = MakeShape(*c->comp, s, *c, &boxShapes);
             c->syncedScale = s;
         }
         c->local = LocalInBody(b, *c);
@@ -1281,6 +1430,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     b.compound = std::make_unique<btCompoundShape>(true, int(b.solids.size()));
     if (!direct)
         for (ColliderRec* c : b.solids) b.compound->addChildShape(c->local, c->shape.get());
+    b.direct = direct ? b.solids[0] : nullptr;
     body->setCollisionShape(direct ? b.solids[0]->shape.get()
                                    : static_cast<btCollisionShape*>(b.compound.get()));
     body->setCollisionFlags(body->getCollisionFlags() |
@@ -1428,7 +1578,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec& c) {
     c.trigger = comp.IsTrigger();
     c.layer = c.node->Layer();
     c.syncedScale = c.node->LossyScale();
-    c.shape = MakeShape(comp, c.syncedScale, c);
+    c.shape = MakeShape(comp, c.syncedScale, c, &boxShapes);
     c.syncedVersion = c.node->TransformVersion();
     c.attached = true;
     BodyRec* b = NearestBody(c.node);
@@ -1475,6 +1625,7 @@ void PhysicsWorld::Impl::Detach(ColliderRec& c) {
     }
     c.inWorld = false;
     if (c.body) {
+        if (c.body->direct == &c) c.body->direct = nullptr;
         std::erase(c.body->solids, &c);
         if (std::erase(c.body->triggers, &c) == 0) c.body->shapeDirty = true;
     }
@@ -1494,6 +1645,7 @@ ColliderRec* ColliderOfInfo(const ObjInfo* info, int childIndex) {
     if (!info) return nullptr;
     if (info->kind != ObjKind::Body) return info->collider;
     const BodyRec* b = info->body;
+    if (b->direct) return b->direct;
     if (b->solids.empty()) return nullptr;
     if (b->body->getCollisionShape() != b->compound.get()) return b->solids[0];
     if (childIndex >= 0 && childIndex < int(b->solids.size())) return b->solids[size_t(childIndex)];
@@ -1844,7 +1996,7 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         if (relayer || !(scale == s->syncedScale)) {
             world->removeCollisionObject(o);
             if (!(scale == s->syncedScale)) {
-                s->shape = MakeShape(*s->comp, scale, *s);
+                s->shape = MakeShape(*s->comp, scale, *s, &boxShapes);
                 s->syncedScale = scale;
                 o->setCollisionShape(s->shape.get());
             }

@@ -298,3 +298,96 @@ TEST(PhysicsDeterminism, TheSameSceneRunsTheSameBitForBit) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+/// Slides a 0.5 box (friction 0.3, bounciness 0.2) along the ground at 6 units per second and
+/// returns where it has stopped two seconds later. `twins` first adds boxes of the same size with
+/// other materials far away, as a body of its own or as a compound child: boxes of one size share
+/// their shape, and each must still rub with its own material.
+Vec3 Slide(int twins, bool compoundChild) {
+    Engine engine;
+    PhysicsWorld world(1);
+    world.Attach(engine);
+    Node* ground = engine.CreateNode("ground");
+    ground->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({400, 1, 1});
+    for (int i = 0; i < twins; ++i) {
+        Node* n = engine.CreateNode("twin");
+        n->SetPosition({-100.0f - 5 * float(i), 0.25f, 0});
+        auto* c = n->AddComponent<BoxCollider>();
+        c->SetSize({0.5f, 0.5f, 1});
+        c->SetFriction(1);
+        c->SetBounciness(0.9f);
+        n->AddComponent<Rigidbody>()->SetMass(1);
+    }
+    Node* n = engine.CreateNode("slider");
+    n->SetPosition({0, 0.25f, 0});
+    Node* shapeNode = n;
+    if (compoundChild) {
+        // A heavier box on top of the same body keeps the slider's child box the lowest.
+        Node* top = engine.CreateNode("top", n);
+        top->SetLocalPosition({0, 0.5f, 0});
+        top->AddComponent<BoxCollider>()->SetSize({0.4f, 0.5f, 1});
+        shapeNode = engine.CreateNode("bottom", n);
+    }
+    auto* c = shapeNode->AddComponent<BoxCollider>();
+    c->SetSize({0.5f, 0.5f, 1});
+    c->SetFriction(0.3f);
+    c->SetBounciness(0.2f);
+    auto* rb = n->AddComponent<Rigidbody>();
+    rb->SetMass(2);
+    rb->SetVelocity({6, 0, 0});
+    for (int i = 0; i < 120; ++i) engine.StepFrame(kStep);
+    return n->Position();
+}
+
+}  // namespace
+
+TEST(PhysicsShapes, BoxesOfOneSizeShareAShapeButEachKeepsItsMaterial) {
+    for (bool child : {false, true}) {
+        Vec3 alone = Slide(0, child);
+        // Friction is the mean of the two colliders' (0.3 and the ground's 0.6): v^2 / (2 mu g).
+        EXPECT_NEAR(alone.x, 36 / (2 * 0.45f * 9.81f), 0.4f) << child;
+        EXPECT_EQ(Slide(3, child), alone) << child;
+    }
+}
+
+TEST(PhysicsShapes, ThousandsOfTouchingPairsOutgrowTheContactPoolsAndAreFreedAgain) {
+    // 1,900 boxes in piles of ten make about 4,400 broadphase pairs, past Bullet's pools of
+    // 4,096 manifolds and algorithms: the rest live in further pools, and removing bodies
+    // (then the whole world) hands them back.
+    Engine engine;
+    PhysicsWorld world(1);
+    world.Attach(engine);
+    constexpr int kBoxes = 1900, kPiles = kBoxes / 10;
+    Node* ground = engine.CreateNode("ground");
+    ground->SetPosition({1.5f * kPiles, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->SetSize({3.0f * kPiles + 10, 1, 1});
+    std::vector<Node*> boxes;
+    for (int i = 0; i < kBoxes; ++i) {
+        int pile = i / 10, k = i % 10;
+        Node* n = engine.CreateNode("box");
+        n->SetPosition(
+            {3.0f * float(pile) + 0.52f * float(k % 2), 0.26f + 0.52f * float(k / 2), 0});
+        n->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 1});
+        n->AddComponent<Rigidbody>()->SetMass(5);
+        boxes.push_back(n);
+    }
+    for (int i = 0; i < 10; ++i) engine.StepFrame(kStep);
+    // Every box stands on the ground or on another: nothing fell through.
+    int lowest = 0;
+    for (Node* n : boxes) {
+        EXPECT_GT(n->Position().y, 0.2f);
+        lowest += n->Position().y < 0.3f;
+    }
+    EXPECT_EQ(lowest, 2 * kPiles);
+    EXPECT_GE(world.GetStats().contactPairs, 10 * kPiles);  // ground, and box on box in each column
+    for (size_t i = 0; i < boxes.size(); i += 2) engine.Destroy(boxes[i]);
+    for (int i = 0; i < 3; ++i) engine.StepFrame(kStep);
+    EXPECT_EQ(world.GetStats().bodies, kBoxes / 2);
+    for (size_t i = 1; i < boxes.size(); i += 2) EXPECT_TRUE(std::isfinite(boxes[i]->Position().y));
+}
+
+}  // namespace physics_test
