@@ -130,11 +130,19 @@ struct ObjInfo {
     ColliderRec* collider = nullptr;  ///< static and trigger objects
 };
 
-struct ColliderRec {
+struct alignas(64) ColliderRec {
+    // What the contact passes read every step comes first, in one cache line.
     Collider* comp = nullptr;
     Node* node = nullptr;
-    uint32_t id = 0;  ///< engine order
     BodyRec* body = nullptr;
+    uint32_t id = 0;  ///< engine order
+    bool trigger = false;
+    uint8_t listen = 0;     ///< Hook bits its receivers override, as read at step listenStep
+    bool attached = false;  ///< has a shape and a place (body child or own object)
+    bool inWorld = false;
+    int64_t listenStep = -1;
+    int layer = 0;
+    uint32_t syncedVersion = 0;
     /// Boxes of one size share one shape (its user pointer is then none, see LeafCollider).
     std::shared_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  ///< static and trigger colliders only
@@ -143,28 +151,24 @@ struct ColliderRec {
     float area = 0;
     Vec2 halfExtents;           ///< of the shape in its own frame, for CCD
     std::vector<Vec2> outline;  ///< closed outline in the shape's frame, for debug drawing
-    uint32_t syncedVersion = 0;
     Vec3 syncedScale{1, 1, 1};
-    int layer = 0;
-    bool trigger = false;
-    bool inWorld = false;
-    bool attached = false;  ///< has a shape and a place (body child or own object)
-    uint8_t listen = 0;     ///< Hook bits its receivers override, as read at step listenStep
-    int64_t listenStep = -1;
 };
 
 struct JointRec;
 
-/// Bullet's rigid bodies, kept in blocks in the order they are made (a freed slot is reused
-/// first). Bullet's passes over its bodies (gravity, integration, bounds, islands, solver set-up)
-/// then walk memory forward instead of hopping across the heap between nodes and components.
-class BodyArena {
+/// Objects kept in blocks in the order they are made (a freed slot is reused first). The passes
+/// of a step over the bodies (Bullet's gravity, integration, bounds, islands and solver set-up,
+/// and our own node sync and contact passes) then walk memory forward instead of hopping across
+/// a heap where each body sits between its node, its components and their strings.
+template <typename T>
+class BlockArena {
   public:
-    BodyArena() = default;
-    BodyArena(const BodyArena&) = delete;
-    BodyArena& operator=(const BodyArena&) = delete;
+    BlockArena() = default;
+    BlockArena(const BlockArena&) = delete;
+    BlockArena& operator=(const BlockArena&) = delete;
 
-    btRigidBody* Make(const btRigidBody::btRigidBodyConstructionInfo& ci) {
+    template <typename... Args>
+    T* Make(Args&&... args) {
         void* mem;
         if (!free_.empty()) {
             mem = free_.back();
@@ -176,53 +180,60 @@ class BodyArena {
             }
             mem = &blocks_.back()[used_++];
         }
-        return new (mem) btRigidBody(ci);
+        return new (mem) T(std::forward<Args>(args)...);
     }
-    void Free(btRigidBody* body) {
-        body->~btRigidBody();
-        free_.push_back(body);
+    void Free(T* object) {
+        object->~T();
+        free_.push_back(object);
     }
 
     struct Deleter {
-        BodyArena* arena = nullptr;
-        void operator()(btRigidBody* body) const { arena->Free(body); }
+        BlockArena* arena = nullptr;
+        void operator()(T* object) const { arena->Free(object); }
     };
+    using Ptr = std::unique_ptr<T, Deleter>;
+    template <typename... Args>
+    Ptr MakePtr(Args&&... args) {
+        return Ptr(Make(std::forward<Args>(args)...), Deleter{this});
+    }
 
   private:
     static constexpr size_t kBlock = 128;
-    struct alignas(btRigidBody) Slot {
-        unsigned char bytes[sizeof(btRigidBody)];
+    struct alignas(T) Slot {
+        unsigned char bytes[sizeof(T)];
     };
     std::vector<std::unique_ptr<Slot[]>> blocks_;
     size_t used_ = 0;
     std::vector<void*> free_;
 };
 
-struct BodyRec {
-    Rigidbody* comp = nullptr;
+struct alignas(64) BodyRec {
+    // What the node sync before and after Bullet's step reads, first: two cache lines.
     Node* node = nullptr;
-    uint32_t serial = 0;
-    std::unique_ptr<btRigidBody, BodyArena::Deleter> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<ColliderRec*> solids;  ///< child index order
-    std::vector<ColliderRec*> triggers;
-    std::vector<JointRec*> joints;
-    ObjInfo info;
-    ColliderRec* direct = nullptr;  ///< the one solid, when it is the body's shape itself
+    BlockArena<btRigidBody>::Ptr body;
     uint32_t syncedVersion = 0;
-    Vec3 syncedScale{1, 1, 1};
-    Vec3 com{};  ///< centre of mass in the node frame, scaled
-    float nodeZ = 0;
-    Quat restRot;  ///< node rotation = FromZ(angle) * restRot (tilts the physics ignores)
-    bool hasRest = false;
+    int layer = 0;
     Vec3 preVelocity;
-    Vec3 kinematicVelocity;
+    float nodeZ = 0;
     bool kinematic = false;
+    bool hasRest = false;
     bool inWorld = false;
     bool built = false;
     bool shapeDirty = true;
-    int layer = 0;
+    Rigidbody* comp = nullptr;
+    std::vector<JointRec*> joints;
+    std::vector<ColliderRec*> triggers;
+    Vec3 com{};  ///< centre of mass in the node frame, scaled
+    // Then what the contact passes read.
+    ObjInfo info;
+    ColliderRec* direct = nullptr;  ///< the one solid, when it is the body's shape itself
+    Quat restRot;  ///< node rotation = FromZ(angle) * restRot (tilts the physics ignores)
+    Vec3 kinematicVelocity;
+    uint32_t serial = 0;
     int depth = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderRec*> solids;  ///< child index order
+    Vec3 syncedScale{1, 1, 1};
 };
 
 struct JointRec {
@@ -918,12 +929,15 @@ struct PhysicsWorld::Impl {
     uint32_t masks[Physics::kLayerCount];
     std::string names[Physics::kLayerCount];
 
-    detail::BodyArena bodyArena;  ///< before the records, which give their bodies back to it
-    std::vector<std::unique_ptr<BodyRec>> bodies;         ///< join order
-    std::vector<BodyRec*> syncOrder;                      ///< parents before children
-    std::vector<std::unique_ptr<ColliderRec>> colliders;  ///< join order
-    std::vector<ColliderRec*> statics;                    ///< attached colliders without a body
-    std::vector<std::unique_ptr<JointRec>> joints;        ///< join order
+    // Before the records, which give their memory back to them.
+    detail::BlockArena<btRigidBody> bodyArena;
+    detail::BlockArena<BodyRec> bodyRecs;
+    detail::BlockArena<ColliderRec> colliderRecs;
+    std::vector<detail::BlockArena<BodyRec>::Ptr> bodies;         ///< join order
+    std::vector<BodyRec*> syncOrder;                              ///< parents before children
+    std::vector<detail::BlockArena<ColliderRec>::Ptr> colliders;  ///< join order
+    std::vector<ColliderRec*> statics;              ///< attached colliders without a body
+    std::vector<std::unique_ptr<JointRec>> joints;  ///< join order
 
     /// Contact state between steps, one entry per touching collider pair.
     struct PairState {
@@ -1255,7 +1269,7 @@ void PhysicsWorld::SetDebugDrawEnabled(bool enabled) {
 
 void PhysicsWorld::AddBody(Rigidbody* rb) {
     Impl& im = *impl_;
-    auto rec = std::make_unique<BodyRec>();
+    auto rec = im.bodyRecs.MakePtr();
     rec->comp = rb;
     rec->node = rb->node();
     rec->serial = im.nextId++;
@@ -1274,12 +1288,12 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!b) return;
     im.DropBody(*b);
     std::erase(im.syncOrder, b);
-    std::erase_if(im.bodies, [b](const std::unique_ptr<BodyRec>& p) { return p.get() == b; });
+    std::erase_if(im.bodies, [b](const auto& p) { return p.get() == b; });
 }
 
 void PhysicsWorld::AddCollider(Collider* c) {
     Impl& im = *impl_;
-    auto rec = std::make_unique<ColliderRec>();
+    auto rec = im.colliderRecs.MakePtr();
     rec->comp = c;
     rec->node = c->node();
     rec->id = im.nextId++;
@@ -1302,8 +1316,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
     im.Detach(*rec);
     // The body must not keep a child shape that is about to go.
     if (body && body->built && body->shapeDirty) im.RebuildBody(*body);
-    std::erase_if(im.colliders,
-                  [rec](const std::unique_ptr<ColliderRec>& p) { return p.get() == rec; });
+    std::erase_if(im.colliders, [rec](const auto& p) { return p.get() == rec; });
 }
 
 void PhysicsWorld::AddJoint(Joint* j) {
@@ -1390,8 +1403,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
     btRigidBody::btRigidBodyConstructionInfo ci(b.comp->Mass(), nullptr, nullptr);
     b.compound = std::make_unique<btCompoundShape>();
     ci.m_collisionShape = b.compound.get();
-    b.body =
-        std::unique_ptr<btRigidBody, detail::BodyArena::Deleter>(bodyArena.Make(ci), {&bodyArena});
+    b.body = bodyArena.MakePtr(ci);
     b.body->setUserPointer(&b.info);
     b.built = true;
     b.shapeDirty = true;
