@@ -34,10 +34,10 @@ bool BtnLevel::IsOpen() const {
 void BtnLevel::SetLevel(int id, const std::string& nameLevel, int cost,
                         const eng::SpriteRef& picture) {
     ID = id;
-    eng::Node* level = ShopTemplate("Level/" + nameLevel);
-    _ThisMap = level ? level->GetComponent<Map>() : nullptr;
-    if (!_ThisMap || !picture) eng::log::Info(nameLevel);
-    if (_ThisMap) _ThisMap->ID = id;
+    // A map template is thousands of nodes: only looked up here, built when a run needs it.
+    levelPath_ = "Level/" + nameLevel;
+    _ThisMap = nullptr;
+    if (eng::resources::FindFile(levelPath_).empty() || !picture) eng::log::Info(nameLevel);
     if (_TxtNameLevel) _TxtNameLevel->text = nameLevel;
     if (_TxtNameLevel2) _TxtNameLevel2->text = nameLevel;
     if (_TxtCost) _TxtCost->text = std::to_string(cost);
@@ -102,8 +102,19 @@ void BtnLevel::ClickShowMap() {
     }
 }
 
+Map* BtnLevel::ThisMap() {
+    if (!_ThisMap && !levelPath_.empty()) {
+        eng::Node* level = ShopTemplate(levelPath_);
+        _ThisMap = level ? level->GetComponent<Map>() : nullptr;
+        if (_ThisMap) _ThisMap->ID = ID;
+        // Tried once: a missing map is not looked for again on every press.
+        levelPath_.clear();
+    }
+    return _ThisMap.get();
+}
+
 bool BtnLevel::StartMap(bool trial) {
-    if (!_ThisMap) {
+    if (!ThisMap()) {
         eng::log::Error(eng::Str("shop: map ", ID, " has no template; staying on the map list"));
         return false;
     }
@@ -118,7 +129,7 @@ void BtnLevel::Click() {
     MainMenuCTL* menu = MainMenuCTL::_instance;
     if (!menu) return;
     menu->ClickButton();
-    if (!_ThisMap) {
+    if (!ThisMap()) {
         StartMap(false);  // logs and stays
         return;
     }
@@ -132,7 +143,7 @@ void BtnLevel::PlayTest() {
     MainMenuCTL* menu = MainMenuCTL::_instance;
     if (!menu) return;
     // A trial of a map that cannot be built would spend the player's video on nothing.
-    if (!_ThisMap) {
+    if (!ThisMap()) {
         StartMap(true);
         menu->ClickButton();
         return;

@@ -25,7 +25,8 @@ class BtnLevel : public eng::Component {
     eng::Ref<eng::Label> _TxtNameLevel2;
     eng::Ref<eng::Label> _TxtCost;
     int ID = 0;
-    /// The map this entry starts ("Level/" + name), or none when the template is missing.
+    /// The map this entry starts ("Level/" + name), or none when the template is missing. Built
+    /// when the entry first starts a run (ThisMap): the list itself shows pictures only.
     eng::Ref<Map> _ThisMap;
     eng::Ref<eng::Node> Lock;
     /// The start button that grows out of the entry when it opens.
@@ -46,6 +47,9 @@ class BtnLevel : public eng::Component {
     void PlayTest();
     void AnimShowMap(float delay);
 
+    /// `_ThisMap`, built now if it was not; nullptr when the map has no template.
+    Map* ThisMap();
+
     /// Whether the profile has this map unlocked.
     bool IsUnlocked() const;
     /// Whether the start button is out (the entry is open).
@@ -55,6 +59,8 @@ class BtnLevel : public eng::Component {
     void ShowAffordable();
 
   private:
+    std::string levelPath_;
+
     /// Enters a run on `_ThisMap`; without a template it logs and stays on the screen.
     bool StartMap(bool trial);
 };

@@ -12,8 +12,16 @@
 void BtnProp::SetBtnProp(int id, const eng::SpriteRef& picture, const std::string& name,
                          int costcoin, int costWatchVideo) {
     SetUp(id, picture, name, costcoin, costWatchVideo, false);
-    if (eng::Node* t = ShopTemplate("Props/" + name))
-        if (Prop* prop = t->GetComponent<Prop>()) _PropPrefabs = prop;
+    propPath_ = "Props/" + name;
+    _PropPrefabs = nullptr;
+}
+
+Prop* BtnProp::PropTemplate() {
+    if (!_PropPrefabs && !propPath_.empty()) {
+        if (eng::Node* t = ShopTemplate(propPath_)) _PropPrefabs = t->GetComponent<Prop>();
+        propPath_.clear();  // tried once
+    }
+    return _PropPrefabs.get();
 }
 
 std::string BtnProp::ItemName() const {
@@ -22,8 +30,9 @@ std::string BtnProp::ItemName() const {
 
 void BtnProp::Click() {
     if (IsUnlocked()) {
-        if (!_PropPrefabs && Id != 0) eng::log::Info("null Props");
-        if (GamePlayCTL::_instance) GamePlayCTL::_instance->_CrePop(_PropPrefabs.get());
+        Prop* prop = PropTemplate();
+        if (!prop && Id != 0) eng::log::Info("null Props");
+        if (GamePlayCTL::_instance) GamePlayCTL::_instance->_CrePop(prop);
     }
     ShowInDetail();
     if (MainMenuCTL::_instance) MainMenuCTL::_instance->ClickButton();

@@ -11,7 +11,8 @@ class BtnProp : public ShopItem {
     int Id = 0;
     eng::Ref<eng::Label> _TxtName;
     eng::Ref<eng::Image> _ImgProp;
-    /// The prop placed when the entry is pressed ("Props/" + name).
+    /// The prop placed when the entry is pressed ("Props/" + name); built when first placed
+    /// (PropTemplate): the list shows pictures only.
     eng::Ref<Prop> _PropPrefabs;
     eng::SpriteRef _Sprite;
 
@@ -19,12 +20,16 @@ class BtnProp : public ShopItem {
                     int costWatchVideo);
     void Click();
     void HideLock() { ShowUnlocked(); }
+    /// `_PropPrefabs`, built now if it was not; nullptr when the prop has no template.
+    Prop* PropTemplate();
 
     int ItemId() const override { return Id; }
     std::string ItemName() const override;
     void Press() override { Click(); }
 
   protected:
+    std::string propPath_;
+
     void ShowInDetail() override;
     void SetId(int id) override { Id = id; }
     eng::Label* NameLabel() const override { return _TxtName.get(); }

@@ -95,20 +95,37 @@ void GamePlayCTL::OnDestroy() {
 
 // [SECTION] set-up
 
+namespace {
+/// Whether a template's resource path ends in the file `name` ("Characters/Ninja", "Ninja").
+bool EndsWithName(const std::string& path, const std::string& name) {
+    return !name.empty() && path.size() > name.size() &&
+           path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0;
+}
+}  // namespace
+
 StickMan* GamePlayCTL::SkinTemplate() const {
     int id = Func::_instance ? int(Func::_instance->StickManCurrent()) : 1;
     // The template named as the catalogue names the skin first, so only that one is built.
     std::string name =
         Func::_instance ? Func::EntryText(Func::_instance->NodeStickShop(id), "NameDoll") : "";
-    auto named = [&](const std::string& path) {
-        return !name.empty() && path.size() > name.size() &&
-               path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0;
-    };
     for (const auto& t : _StickManPrefabs)
-        if (StickMan* s = named(t.Path()) ? t.Get() : nullptr; s && s->ID == id) return s;
+        if (StickMan* s = EndsWithName(t.Path(), name) ? t.Get() : nullptr; s && s->ID == id)
+            return s;
     for (const auto& t : _StickManPrefabs)
         if (StickMan* s = t.Get(); s && s->ID == id) return s;
     eng::log::Error(eng::Str("run: no character template for skin ", id));
+    return nullptr;
+}
+
+Vehicle* GamePlayCTL::VehicleTemplate(int id) const {
+    // The template named as the catalogue names the vehicle first, so only that one is built.
+    std::string name =
+        Func::_instance ? Func::EntryText(Func::_instance->NodeVehicleShop(id), "NameVehicle") : "";
+    for (const auto& t : _VehiclesPrefabs)
+        if (Vehicle* v = EndsWithName(t.Path(), name) ? t.Get() : nullptr; v && v->ID == id)
+            return v;
+    for (const auto& t : _VehiclesPrefabs)
+        if (Vehicle* v = t.Get(); v && v->ID == id) return v;
     return nullptr;
 }
 
@@ -268,12 +285,7 @@ void GamePlayCTL::_InstanceVehicle(int id, bool anim) {
     if (_CurrentVehicle) engine.Destroy(_CurrentVehicle->node());
     _CurrentVehicle = nullptr;
     if (id == 0) return;
-    Vehicle* templ = nullptr;
-    for (const auto& t : _VehiclesPrefabs)
-        if (t && t->ID == id) {
-            templ = t.get();
-            break;
-        }
+    Vehicle* templ = VehicleTemplate(id);
     if (!templ) {
         eng::log::Info(eng::Str("run: no vehicle template with ID ", id, "; running without"));
         return;

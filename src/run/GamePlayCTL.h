@@ -49,8 +49,9 @@ class GamePlayCTL : public eng::Component {
     std::vector<eng::TemplateRef<StickMan>> _StickManPrefabs;
     /// The character of the current run, or none.
     eng::Ref<StickMan> _StickManCurrent;
-    /// One vehicle template per vehicle, each with its `ID` (0, no vehicle, has none).
-    std::vector<eng::Ref<Vehicle>> _VehiclesPrefabs;
+    /// One vehicle template per vehicle, each with its `ID` (0, no vehicle, has none); only
+    /// the vehicles used are built.
+    std::vector<eng::TemplateRef<Vehicle>> _VehiclesPrefabs;
     /// The vehicle of the current run, or none.
     eng::Ref<Vehicle> _CurrentVehicle;
     /// The launch gauge.
@@ -297,6 +298,8 @@ class GamePlayCTL : public eng::Component {
     void ShowBestScore(int best);
     /// The character template of the profile's skin, or nullptr (logged).
     StickMan* SkinTemplate() const;
+    /// The template of vehicle `id`, or nullptr.
+    Vehicle* VehicleTemplate(int id) const;
     /// Sets pose `index` of the pose set of `_NameVehicle` on the character.
     void PlayPose(const std::vector<std::string>& poses);
     /// After a reset press or a replay: back to set-up with the gauge empty.

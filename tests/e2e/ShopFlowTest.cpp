@@ -127,7 +127,7 @@ TEST_F(ShopFlowTest, PurchasesAreUsedAndOutliveARestart) {
     Frames(30);
     BtnProp* prop = nullptr;
     for (const auto& p : shop()._AllBtnProps)
-        if (!p->IsUnlocked() && p->_PropPrefabs && p->_CostCoin <= profile().Coin()) {
+        if (!p->IsUnlocked() && p->PropTemplate() && p->_CostCoin <= profile().Coin()) {
             prop = p.get();
             break;
         }
@@ -170,7 +170,7 @@ TEST_F(ShopFlowTest, PurchasesAreUsedAndOutliveARestart) {
     Tap("UI/PnlSelectStage/Content/GridLevel/Map2/Lock/GridBtnBuy/BtnBuy");
     EXPECT_EQ(profile().Coin(), coins - float(two._Cost));
     EXPECT_TRUE(two.IsUnlocked());
-    if (two._ThisMap) {
+    if (two.ThisMap()) {
         StartMap(2);
         ASSERT_TRUE(run().MapCurrent);
         EXPECT_EQ(run().MapCurrent->ID, 2);

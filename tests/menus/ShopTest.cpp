@@ -20,6 +20,7 @@
 #include "run/PropHolder.h"
 #include "services/FakeNetwork.h"
 #include "services/ServiceComponents.h"
+#include "vehicles/Vehicle.h"
 
 namespace shell_test {
 
@@ -69,6 +70,36 @@ class ShopTest : public ShellScene {
     FakeNetwork* net_ = nullptr;
 };
 
+// The lists show pictures: a map, prop or vehicle template (thousands of nodes for a map) is
+// built only when a run or a placement uses it.
+TEST_F(ShopTest, ListsBuildNoTemplateUntilAnItemIsUsed) {
+    auto built = [this](auto* kind) {
+        using T = std::remove_pointer_t<decltype(kind)>;
+        int n = 0;
+        eng::Node* root = engine().PrefabRoot();
+        for (size_t i = 0; i < root->ChildCount(); ++i)
+            if (root->Child(i)->IsAlive() && root->Child(i)->GetComponent<T>()) ++n;
+        return n;
+    };
+    // The showcase behind the menu rides one vehicle.
+    EXPECT_EQ(built((Map*)nullptr), 0);
+    EXPECT_LE(built((Vehicle*)nullptr), 1);
+    run().ShowPnlVehicle();
+    Frames(5);
+    run().ShowPnlVehicle();
+    run().ShowStickShop();
+    Frames(5);
+    run().ShowStickShop();
+    Tap("UI/PnlMainMenu/Play/Slide/BtnPlay");
+    Frames(30);
+    EXPECT_EQ(built((Map*)nullptr), 0) << "the map list built its maps";
+    EXPECT_LE(built((Vehicle*)nullptr), 1) << "the vehicle shop built its vehicles";
+    StartMap(1);
+    EXPECT_EQ(built((Map*)nullptr), 1);
+    ASSERT_TRUE(run().MapCurrent);
+    EXPECT_EQ(run().MapCurrent->ID, 1);
+}
+
 TEST_F(ShopTest, ListsFollowTheCatalogueAndTheProfile) {
     ASSERT_EQ(int(shop()._AllLevels.size()), profile()._AllMapCount());
     ASSERT_EQ(int(shop()._AllBtnVehicle.size()), profile()._AllVehicleCount());
@@ -90,7 +121,7 @@ TEST_F(ShopTest, ListsFollowTheCatalogueAndTheProfile) {
     // The template of a prop that exists is found by its name.
     for (const auto& p : shop()._AllBtnProps) {
         if (p->ItemName() == "Bomb") {
-            EXPECT_TRUE(p->_PropPrefabs);
+            EXPECT_TRUE(p->PropTemplate());
         }
     }
 }
@@ -271,7 +302,7 @@ TEST_F(ShopTest, AMapWithoutTemplateNeverEntersARun) {
     Frames(45);
     // An entry whose map template is missing (as maps still to come are).
     BtnLevel* missing = shop()._AllLevels[1].get();
-    missing->_ThisMap = nullptr;
+    missing->SetLevel(missing->ID, "NoSuchMap", missing->_Cost, nullptr);
     missing->PlayTest();
     missing->Click();
     shop().ThisMapSuggest = nullptr;
@@ -305,7 +336,7 @@ class PropPlacementTest : public ShopTest {
         EnterRun();
         ASSERT_FALSE(run()._PropHolder.empty()) << "map 1 has prop places";
         for (const auto& p : shop()._AllBtnProps)
-            if (p->_PropPrefabs && p->Id != 0) {
+            if (p->PropTemplate() && p->Id != 0) {
                 if (!first)
                     first = p.get();
                 else if (!second)
@@ -369,7 +400,7 @@ TEST_F(PropPlacementTest, APropStandsOnItsPlaceAndASecondReplacesIt) {
 
     // Another map loses it.
     Map* map = run().MapCurrent.get();
-    run()._CreMap(shop()._AllLevels[0]->_ThisMap.get(), false);
+    run()._CreMap(shop()._AllLevels[0]->ThisMap(), false);
     Frames(1);
     EXPECT_NE(run().MapCurrent.get(), map);
     EXPECT_FALSE(run()._PropHolder.front()->_PropCurrent);
