@@ -11,20 +11,25 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RasterBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/SdlBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiModule.h"
+#include "game/GameRuntime.h"
+#include "game/ShellScreens.h"
 
 namespace {
 
@@ -214,6 +219,52 @@ BENCHMARK_CAPTURE(BM_FrameRender, raster, false)
     ->Arg(kParticles)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+// The game's own frame: map 1 in set-up (arg 0) or 0.7 s into the doll's flight after a 0.7 s
+// launch (arg 1), drawn again and again at 1280 x 720 by our rasteriser without stepping, so
+// every repetition draws the same pixels.
+void BM_RunFrameRender(benchmark::State& state) {
+    RuntimeOptions ro;
+    ro.memoryProfile = true;
+    ro.logFile = false;
+    ro.audio = AudioBackend::Null;
+    GameRuntime rt(ro);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    {
+        RasterBackend backend(surface);
+        Renderer renderer(backend);
+        screen::SetSize(kW, kH);
+        renderer.Install(rt.engine());
+        if (!StageShellScreen(rt.engine(), "Run")) {
+            state.SkipWithError("no run screen");
+        } else {
+            if (state.range(0) == 1) {
+                input::FeedKey("Space", true);
+                for (int i = 0; i < 42; ++i) rt.engine().StepFrame(1.0 / 60.0);
+                input::FeedKey("Space", false);
+                for (int i = 0; i < 42; ++i) rt.engine().StepFrame(1.0 / 60.0);
+            }
+            Node* root = rt.engine().Root();
+            for (int i = 0; i < 5; ++i) renderer.Render(root);  // every picture made
+            for (auto _ : state) renderer.Render(root);
+        }
+        rt.engine().SetRender({});
+    }
+    SDL_FreeSurface(surface);
+}
+
+BENCHMARK(BM_RunFrameRender)
+    ->Name("FrameRender/Map1")
+    ->ArgName("flight")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(25)
+    // On a shared machine the fastest repetition is the one least disturbed by the others.
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                            return *std::min_element(v.begin(), v.end());
+                        })
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_FrameRender, sdl_software, true)
     ->Name("FrameRender/SdlSoftware/300sprites_50labels_500particles")

@@ -90,6 +90,12 @@ template <bool kWhite, bool kOpaqueTint, bool kRow>
     for (; i < n; ++i, u += du, v += dv) one(fetch(u, v), dst[i]);
 }
 
+// An upright row of a picture with no transparent texel, untinted: copies only.
+[[gnu::noinline]] void SpanOpaqueRow(uint32_t* dst, int n, const uint32_t* tex, int32_t u,
+                                     int32_t du) {
+    for (int i = 0; i < n; ++i, u += du) dst[i] = tex[u >> 16] | 0xFF000000u;
+}
+
 // A white picture (text, particle discs) tinted by one colour: only the alpha is read.
 template <bool kOpaqueTint, bool kRow>
 [[gnu::noinline]] void SpanMask(uint32_t* dst, int n, const uint32_t* tex, int tw, int th,
@@ -186,6 +192,7 @@ void RasterBackend::BeginFrame() {
 }
 
 void RasterBackend::EndFrame() {
+    FlushClear();
     if (locked_) SDL_UnlockSurface(target_);
     locked_ = false;
     RenderBackend::EndFrame();
@@ -196,8 +203,26 @@ void RasterBackend::Clear(Color c) {
     if (!pixels_) pixels_ = static_cast<uint32_t*>(target_->pixels);
     uint32_t v = 0xFF000000u | (uint32_t(ColorByte(c.r)) << 16) | (uint32_t(ColorByte(c.g)) << 8) |
                  uint32_t(ColorByte(c.b));
+    if (clip_.x == 0 && clip_.y == 0 && clip_.w == w_ && clip_.h == h_) {
+        clearPending_ = true;
+        clearValue_ = v;
+        return;
+    }
+    FlushClear();
     for (int y = clip_.y; y < clip_.y + clip_.h; ++y)
         std::fill(pixels_ + y * pitch_ + clip_.x, pixels_ + y * pitch_ + clip_.x + clip_.w, v);
+}
+
+void RasterBackend::ClearRows(int from, int to) {
+    for (int y = from; y < to; ++y)
+        std::fill(pixels_ + y * pitch_, pixels_ + y * pitch_ + w_, clearValue_);
+}
+
+void RasterBackend::FlushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (!pixels_) pixels_ = static_cast<uint32_t*>(target_->pixels);
+    ClearRows(0, h_);
 }
 
 void RasterBackend::SetClip(const RectI* clip) {
@@ -247,6 +272,20 @@ void RasterBackend::DrawTriangles(TextureId texture, const Vertex* v, int vertex
     }
     ++stats_.drawCalls;
     auto valid = [&](int k) { return k >= 0 && k < vertexCount; };
+    if (clearPending_) {
+        // Only a polygon that overwrites every pixel it covers may take the clear's place.
+        bool covers = tex && tex->opaque && clip_.x == 0 && clip_.y == 0 && clip_.w == w_ &&
+                      clip_.h == h_ && indexCount >= 3;
+        for (int k = 0; covers && k < std::min(indexCount, 6); ++k) {
+            if (!valid(idx[k])) {
+                covers = false;
+                break;
+            }
+            const Vertex& c = v[idx[k]];
+            covers = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        }
+        if (!covers) FlushClear();
+    }
     for (int i = 0; i + 2 < indexCount;) {
         int a = idx[i], b = idx[i + 1], c = idx[i + 2];
         if (!valid(a) || !valid(b) || !valid(c)) {
@@ -254,6 +293,9 @@ void RasterBackend::DrawTriangles(TextureId texture, const Vertex* v, int vertex
             continue;
         }
         // The quads every sprite, label and particle submits: (a b c) (a c d).
+        // Only the first polygon was looked at for taking the clear's place.
+        if (clearPending_ && i > 0) FlushClear();
+        clearAround_ = clearPending_;
         if (i + 5 < indexCount && idx[i + 3] == a && idx[i + 4] == c && valid(idx[i + 5]) &&
             IsParallelogram(v[a], v[b], v[c], v[idx[i + 5]])) {
             const Vertex* quad[4] = {&v[a], &v[b], &v[c], &v[idx[i + 5]]};
@@ -267,6 +309,9 @@ void RasterBackend::DrawTriangles(TextureId texture, const Vertex* v, int vertex
         ++stats_.triangles;
         i += 3;
     }
+    // Nothing took the clear's place (no valid or no visible polygon): clear now.
+    clearAround_ = false;
+    FlushClear();
 }
 
 void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
@@ -344,6 +389,11 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
         rx1 = std::min(clipX1, int(std::ceil(xr - 0.5f)));
         if (rx0 >= rx1) return;
     }
+    // Taking the place of a pending clear: each row is cleared around what this polygon paints.
+    const bool around = clearAround_ && tex && tint.white && tint.opaque;
+    if (around) clearPending_ = false;
+    clearAround_ = false;
+    int clearedTo = 0;
     for (int y = y0; y < y1; ++y) {
         float yc = float(y) + 0.5f;
         int x0 = rx0, x1 = rx1;
@@ -389,6 +439,17 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
             n = int(hi - lo);
             tp += size_t(ty) * size_t(tex->w);
         }
+        if (around) {
+            ClearRows(clearedTo, y);
+            clearedTo = y + 1;
+            uint32_t* line = pixels_ + y * pitch_;
+            std::fill(line, row, clearValue_);
+            std::fill(row + n, line + w_, clearValue_);
+        }
+        if (upright && tex->opaque && tint.white && tint.opaque) {
+            SpanOpaqueRow(row, n, tp, u, du);
+            continue;
+        }
         const int tw = tex->w, th = tex->h;
         auto span = [&](auto white, auto opaque) {
             constexpr bool kW = decltype(white)::value, kO = decltype(opaque)::value;
@@ -416,6 +477,7 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
             span(F{}, F{});
         }
     }
+    if (around) ClearRows(clearedTo, h_);
 }
 
 }  // namespace eng

@@ -37,6 +37,10 @@ class RasterBackend final : public RenderBackend {
     using Tex = SpriteImage;
     /// A convex polygon of 3 or 4 corners with one affine texture mapping.
     void Polygon(const Vertex* const* corners, int n, const Tex* tex);
+    /// Carries out a clear put off by Clear.
+    void FlushClear();
+    /// Fills rows [from, to) of the target with the pending clear colour.
+    void ClearRows(int from, int to);
 
     SDL_Surface* target_;
     uint32_t* pixels_ = nullptr;
@@ -44,6 +48,11 @@ class RasterBackend final : public RenderBackend {
     int w_ = 0, h_ = 0;
     RectI clip_;
     bool locked_ = false;
+    // A clear of the whole target waits for the first polygon: when that polygon paints every
+    // pixel it covers opaque (a sky), only the pixels around it are cleared.
+    bool clearPending_ = false;
+    bool clearAround_ = false;
+    uint32_t clearValue_ = 0;
     std::vector<SpriteImageRef> textures_;  ///< shared with the sprite cache, never copied
 };
 

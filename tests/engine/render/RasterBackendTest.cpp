@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include "Picture.h"
+#include "engine/render/Assets.h"
 #include "engine/render/RasterBackend.h"
 
 using namespace eng;
@@ -81,6 +82,68 @@ TEST_F(RasterTest, TintMultipliesTheTextureAndAlphaLeavesTheBackground) {
     EXPECT_NEAR(At(32, 32).g, 128, 1) << "the tint multiplies the white disc";
     EXPECT_EQ(At(32, 32).b, 0);
     EXPECT_EQ(At(1, 1).r, 0) << "the disc's transparent corner leaves the background";
+}
+
+// A clear of the whole target waits for the first polygon; an opaque picture drawn first is
+// cleared around instead of over. The pixels must match clearing first, whatever the shape.
+TEST(RasterClear, AnOpaquePictureDrawnFirstLeavesTheSamePixelsAsClearingFirst) {
+    SpriteRef sky = Sprite::Load("sprites/level/Playground/sky");
+    ASSERT_TRUE(sky);
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1;
+        float turn;  // corner offset that rotates the quad
+        bool clipAfterClear;
+    };
+    const Case cases[] = {
+        {"covers the whole target", -4, -4, 70, 70, 0, false},
+        {"covers the top part", 0, 0, 64, 40.3f, 0, false},
+        {"inside, off every edge", 7.5f, 9.2f, 50.1f, 33.7f, 0, false},
+        {"rotated", 10, 5, 50, 45, 9, false},
+        {"off the target", 80, 80, 120, 120, 0, false},
+        {"with a clip set after the clear", 0, 0, 64, 64, 0, true},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* surfaces[2];
+        for (int k = 0; k < 2; ++k) {
+            surfaces[k] = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+            RasterBackend backend(surfaces[k]);
+            backend.BeginFrame();
+            backend.Clear({0.2f, 0.4f, 0.9f, 1});
+            if (k == 1) {
+                // Reference: an invisible flat polygon first makes the clear happen at once.
+                Vertex f[3] = {
+                    {0, 0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0, 0}};
+                int fi[3] = {0, 1, 2};
+                backend.DrawTriangles({}, f, 3, fi, 3);
+            }
+            RectI clip{5, 6, 40, 30};
+            if (c.clipAfterClear) backend.SetClip(&clip);
+            TextureId tex = backend.SpriteTexture(*sky, 64);
+            ASSERT_TRUE(tex);
+            Vertex q[4] = {{c.x0 + c.turn, c.y0, 255, 255, 255, 255, 0, 0},
+                           {c.x1, c.y0 + c.turn, 255, 255, 255, 255, 1, 0},
+                           {c.x1 - c.turn, c.y1, 255, 255, 255, 255, 1, 1},
+                           {c.x0, c.y1 - c.turn, 255, 255, 255, 255, 0, 1}};
+            int idx[6] = {0, 1, 2, 0, 2, 3};
+            backend.DrawTriangles(tex, q, 4, idx, 6);
+            backend.EndFrame();
+        }
+        testpic::Picture lazy, eager;
+        lazy.FromSurface(surfaces[0]);
+        eager.FromSurface(surfaces[1]);
+        int differ = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                Rgb a = lazy.At(x, y), b = eager.At(x, y);
+                differ += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        EXPECT_EQ(differ, 0) << c.what;
+        if (c.x1 < 60) {
+            EXPECT_EQ(lazy.At(63, 63).b, 230) << c.what << ": the clear shows";
+        }
+        for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
+    }
 }
 
 }  // namespace
