@@ -36,7 +36,9 @@ void RegisterHazardComponents() {
         .Field("localScaleFirt", &Piston::localScaleFirt)
         .Field("Time", &Piston::Time)
         .Field("delay", &Piston::delay)
-        .Field("Position", &Piston::Position);
+        .Field("Position", &Piston::Position)
+        .Field("_MaxLoadedStrokes", &Piston::_MaxLoadedStrokes)
+        .Field("_RestartTime", &Piston::_RestartTime);
 
     eng::Register<Bomb>("Bomb")
         .Field("_IsBum", &Bomb::_IsBum)
