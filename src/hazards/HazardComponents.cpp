@@ -124,8 +124,13 @@ void RegisterHazardComponents() {
         .Method("LoopMove", &SpeedBost::LoopMove);
     eng::Register<Conveyor>("Conveyor")
         .Field("_Dir", &Conveyor::_Dir)
-        .Field("_Force", &Conveyor::_Force);
-    eng::Register<ChainBall>("ChainBall").Field("_rigi", &ChainBall::_rigi);
+        .Field("_Force", &Conveyor::_Force)
+        .Field("_JamTime", &Conveyor::_JamTime)
+        .Field("_MaxCarryTime", &Conveyor::_MaxCarryTime);
+    eng::Register<ChainBall>("ChainBall")
+        .Field("_rigi", &ChainBall::_rigi)
+        .Field("_LoadTime", &ChainBall::_LoadTime)
+        .Field("_LoadedDrag", &ChainBall::_LoadedDrag);
     eng::Register<BrickWall>("BrickWall")
         .Field("_rigi", &BrickWall::_rigi)
         .Field("_isHit", &BrickWall::_isHit);
