@@ -129,10 +129,11 @@ def hazard(kind, index, x, base=0.0, overrides=None, rotation=None, y=None):
     return n
 
 
-def chain_ball(index, look, x, top, ground=0.0):
-    """A wrecking ball hung from an anchor `top` high, on a drawn gantry."""
+def chain_ball(index, look, x, top, ground=0.0, rotation=None):
+    """A wrecking ball hung from an anchor `top` high, on a drawn gantry; a negative `rotation`
+    draws it back further than its template does (a bigger first swing)."""
     return [post(f"Gantry{index}", look, x + 1.2, ground, int(top - ground)),
-            hazard("ChainBall", index, x, y=top)]
+            hazard("ChainBall", index, x, y=top, rotation=rotation)]
 
 
 def shot_zone(index, x_trigger, x_volley, volley_y=12.0, count=8):

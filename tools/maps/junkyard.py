@@ -25,12 +25,14 @@ def build(with_hazards):
         children += [
             hazard("Piston", 1, 9),
             hazard("Saw", 1, 12.5),
-            hazard("Conveyor", 1, 28),
+            hazard("Conveyor", 1, 31),
             spawner(1, 20, 11, 10, ["Level/Drops/Tyre", "Level/Drops/Drum"], zone=(14, 1),
                     delay=(0.2, 0.7), speed=(0, 5)),
-        ] + chain_ball(1, LOOK, 15, 6.5) + chain_ball(2, LOOK, 17.5, 6.5)
+        ] + chain_ball(1, LOOK, 15, 6.5, rotation=-25) + chain_ball(2, LOOK, 17.5, 6.5,
+                                                                   rotation=-25)
         # The crane balls lose their swing: a doll left draped over one would otherwise ride it
-        # for more than a minute, never slow enough for the run to end.
+        # for more than a minute, never slow enough for the run to end. Drawn back further, they
+        # still swing hard when the doll comes by.
         for ball in (c for c in children if c.get("template") == "Hazards/ChainBall"):
             ball["overrides"] = {"Swing/Ball": {"Rigidbody": {"drag": 0.15}}}
         props.hazard("Bomb", 19.5, tuned="Bomb").hazard("Bomb", 34, tuned="Bomb")

@@ -34,7 +34,7 @@ def build(with_hazards):
             hazard("Saw", 1, 15.6),
             spawner(1, 26, 14, 18, ["Level/Drops/Meteor"], zone=(20, 1), delay=(0.1, 0.3),
                     speed=(4, 10)),
-        ] + chain_ball(1, LOOK, 26, 6.5)
-        props.hazard("Bomb", 22, base=-2.5, tuned="Bomb").hazard("Dynamite", 17, tuned="SoftDynamite")
+        ] + chain_ball(1, LOOK, 26, 6.5, rotation=-25)
+        props.hazard("Bomb", 25, base=-2.5, tuned="Bomb").hazard("Dynamite", 17, tuned="SoftDynamite")
         props.hazard("BrickWall", 31)
     return map_root("Moonbase", 12, (24, 3, -10), 16, (32, 6, 0), (140, 44, 0), children, props)
