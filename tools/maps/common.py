@@ -117,13 +117,16 @@ def post(name, look, x, base, high):
                                                 color="#FFFFFFD0")]) for j in range(high)])
 
 
-def hazard(kind, index, x, base=0.0, overrides=None, rotation=None, y=None):
-    """A hazard placed from its template, standing on the surface at height `base`."""
+def hazard(kind, index, x, base=0.0, overrides=None, rotation=None, y=None, scale=None):
+    """A hazard placed from its template, standing on the surface at height `base`; `scale`
+    (x, y) stretches it (a shorter belt)."""
     at = (x, (base + FOOT.get(kind, 0.0)) if y is None else y)
     n = {"name": f"{kind}{index}", "template": f"Hazards/{kind}",
          "position": [round(at[0], 4), round(at[1], 4), 0]}
     if rotation is not None:
         n["rotation"] = rotation
+    if scale is not None:
+        n["scale"] = [scale[0], scale[1], 1]
     if overrides:
         n["overrides"] = overrides
     return n

@@ -1,5 +1,5 @@
-"""Map 9, Junkyard: a car crusher, a scrap crane's ball, a shredder saw and a conveyor to the
-compactor, with bombs among the wrecks and tyres raining from the heap."""
+"""Map 9, Junkyard: a car crusher, a scrap crane's two balls over a feeder belt, a shredder saw
+and the compactor, with bombs among the wrecks and tyres raining from the heap."""
 from .common import (Props, backdrop, chain_ball, decos, floor, hazard, kicker, map_root,
                      prop_place, ramp, spawner, wall)
 
@@ -25,7 +25,8 @@ def build(with_hazards):
         children += [
             hazard("Piston", 1, 9),
             hazard("Saw", 1, 12.5),
-            hazard("Conveyor", 1, 31),
+            # A short feeder belt under the crane carries what lands there into the balls.
+            hazard("Conveyor", 1, 16.5, scale=(0.5, 1)),
             spawner(1, 20, 11, 10, ["Level/Drops/Tyre", "Level/Drops/Drum"], zone=(14, 1),
                     delay=(0.2, 0.7), speed=(0, 5)),
         ] + chain_ball(1, LOOK, 15, 6.5, rotation=-25) + chain_ball(2, LOOK, 17.5, 6.5,
@@ -34,7 +35,7 @@ def build(with_hazards):
         # for more than a minute, never slow enough for the run to end. Drawn back further, they
         # still swing hard when the doll comes by.
         for ball in (c for c in children if c.get("template") == "Hazards/ChainBall"):
-            ball["overrides"] = {"Swing/Ball": {"Rigidbody": {"drag": 0.15}}}
+            ball["overrides"] = {"Swing/Ball": {"Rigidbody": {"drag": 0.2}}}
         props.hazard("Bomb", 19.5, tuned="Bomb").hazard("Bomb", 34, tuned="Bomb")
         props.hazard("Dynamite", 6.9, tuned="SoftDynamite")
     return map_root("Junkyard", 9, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)
