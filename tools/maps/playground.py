@@ -22,8 +22,9 @@ def build(with_hazards):
         wall("LowWall", LOOK, 53, 2, width=2),
         ramp("EndRamp", LOOK, 59),
         wall("EndWall", LOOK, 67, 7, width=2),
-        prop_place("PropPlace1", 13, 0.6),
-        prop_place("PropPlace2", 25, 0.6),
+        # Clear of the soft walls at 11.5 and 26: a prop placed there started inside the bricks.
+        prop_place("PropPlace1", 14.8, 0.6),
+        prop_place("PropPlace2", 19.4, 0.6),
         prop_place("PropPlace3", 38, 4.2),
     ]
     if with_hazards:
