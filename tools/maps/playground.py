@@ -24,7 +24,7 @@ def build(with_hazards):
         wall("EndWall", LOOK, 67, 7, width=2),
         # Clear of the soft walls at 11.5 and 26: a prop placed there started inside the bricks.
         prop_place("PropPlace1", 14.8, 0.6),
-        prop_place("PropPlace2", 19.4, 0.6),
+        prop_place("PropPlace2", 20.1, 0.6),
         prop_place("PropPlace3", 38, 4.2),
     ]
     if with_hazards:
