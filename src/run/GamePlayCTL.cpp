@@ -101,32 +101,33 @@ bool EndsWithName(const std::string& path, const std::string& name) {
     return !name.empty() && path.size() > name.size() &&
            path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0;
 }
+
+/// The template of catalogue entry `id`: the one named as the catalogue names it first, so
+/// only that one is built; any other with that ID if the names disagree.
+template <class T>
+T* TemplateById(const std::vector<eng::TemplateRef<T>>& templates, const std::string& name,
+                int id) {
+    for (const auto& t : templates)
+        if (T* x = EndsWithName(t.Path(), name) ? t.Get() : nullptr; x && x->ID == id) return x;
+    for (const auto& t : templates)
+        if (T* x = t.Get(); x && x->ID == id) return x;
+    return nullptr;
+}
 }  // namespace
 
 StickMan* GamePlayCTL::SkinTemplate() const {
     int id = Func::_instance ? int(Func::_instance->StickManCurrent()) : 1;
-    // The template named as the catalogue names the skin first, so only that one is built.
     std::string name =
         Func::_instance ? Func::EntryText(Func::_instance->NodeStickShop(id), "NameDoll") : "";
-    for (const auto& t : _StickManPrefabs)
-        if (StickMan* s = EndsWithName(t.Path(), name) ? t.Get() : nullptr; s && s->ID == id)
-            return s;
-    for (const auto& t : _StickManPrefabs)
-        if (StickMan* s = t.Get(); s && s->ID == id) return s;
+    if (StickMan* s = TemplateById(_StickManPrefabs, name, id)) return s;
     eng::log::Error(eng::Str("run: no character template for skin ", id));
     return nullptr;
 }
 
 Vehicle* GamePlayCTL::VehicleTemplate(int id) const {
-    // The template named as the catalogue names the vehicle first, so only that one is built.
     std::string name =
         Func::_instance ? Func::EntryText(Func::_instance->NodeVehicleShop(id), "NameVehicle") : "";
-    for (const auto& t : _VehiclesPrefabs)
-        if (Vehicle* v = EndsWithName(t.Path(), name) ? t.Get() : nullptr; v && v->ID == id)
-            return v;
-    for (const auto& t : _VehiclesPrefabs)
-        if (Vehicle* v = t.Get(); v && v->ID == id) return v;
-    return nullptr;
+    return TemplateById(_VehiclesPrefabs, name, id);
 }
 
 void GamePlayCTL::StartGame() {
