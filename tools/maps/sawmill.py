@@ -28,8 +28,12 @@ def build(with_hazards):
             hazard("Conveyor", 1, 13.5),
             # The saw's place sets this map's pay: nearer the loft it catches most full launches.
             hazard("Saw", 1, 20.25),
-            hazard("Lever", 1, 3.5, overrides={"Arm": {"Lever": {"_Force": 4000}}}),
             hazard("Saw", 2, 44),
             spawner(1, 22, 12, 3, ["Level/Drops/Log"], zone=(8, 1), delay=(0.4, 1.1)),
+            # Past the kicker, not before it: at the start it swatted every vehicle to a halt
+            # before anything else on the map could touch its rider.
+            hazard("Lever", 1, 9.5, overrides={"Arm": {"Lever": {"_Force": 4500}}}),
         ]
+    # A sill at the pit's lip: a vehicle that rolls this far stops dead and throws its rider.
+    children.append(wall("Sill", LOOK, 23, 2))
     return map_root("Sawmill", 4, (22, 3, -10), 14, (30, 7, 0), (130, 40, 0), children, props)
