@@ -1,5 +1,6 @@
-"""Map 9, Junkyard: a car crusher, a scrap crane's two balls over a feeder belt, a shredder saw
-and the compactor, with bombs among the wrecks and tyres raining from the heap."""
+"""Map 9, Junkyard: a booster off the bonnet, a car crusher, a scrap crane's two balls over a
+feeder belt, a shredder saw and the compactor, with bombs among the wrecks and tyres raining
+from the heap."""
 from .common import (Props, backdrop, chain_ball, decos, floor, hazard, kicker, map_root,
                      prop_place, ramp, spawner, wall)
 
@@ -38,4 +39,7 @@ def build(with_hazards):
             ball["overrides"] = {"Swing/Ball": {"Rigidbody": {"drag": 0.2}}}
         props.hazard("Bomb", 19.5, tuned="Bomb").hazard("Bomb", 34, tuned="Bomb")
         props.hazard("Dynamite", 6.9, tuned="SoftDynamite")
+        # A booster at the bonnet's foot: without it a vehicle rolled to a stop short of the
+        # crane and its rider met nothing.
+        children.append(hazard("SpeedBost", 1, 3))
     return map_root("Junkyard", 9, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)
