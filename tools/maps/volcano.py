@@ -1,5 +1,6 @@
-"""Map 10, Volcano: basalt ledges over a lava channel. Vents blasting steam, bombs and dynamite
-in the rock, a stamping piston of the mine and burning rocks falling from the crater."""
+"""Map 10, Volcano: basalt ledges over a lava channel. A booster strip, vents blasting steam,
+bombs and dynamite in the rock, a stamping piston of the mine and burning rocks falling from the
+crater."""
 from .common import (Props, backdrop, decos, floor, hazard, kicker, ledge, liquid, map_root,
                      prop_place, ramp, spawner, wall)
 
@@ -35,4 +36,7 @@ def build(with_hazards):
         ]
         props.hazard("Bomb", 11.5, tuned="Bomb").hazard("Dynamite", 26.5, base=-1.0, tuned="Dynamite")
         props.hazard("Bomb", 32, base=-1.0, tuned="Bomb").hazard("Dynamite", 48, base=-1.0, tuned="Dynamite")
+        # A booster on the ramp's run-up sends a vehicle over the lip into the rock fall and the
+        # flow's bombs; without it most stopped on the basalt.
+        children.append(hazard("SpeedBost", 1, 3.5))
     return map_root("Volcano", 10, (24, 3, -10), 15, (32, 6, 0), (140, 40, 0), children, props)
