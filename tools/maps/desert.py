@@ -30,6 +30,7 @@ def build(with_hazards):
             hazard("Steam", 1, 2, overrides={"Jet": {"Steam": {"_SteamFoece": 50}}}),
             hazard("Lever", 1, 15.5),
         ]
-        props.hazard("Dynamite", 12, tuned="SoftDynamite").hazard("Bomb", 13.8, tuned="Bomb")
+        # A soft bomb on the dune's lee: a full one blew a vehicle's rider clean over the mesa.
+        props.hazard("Dynamite", 12, tuned="SoftDynamite").hazard("Bomb", 13.8, tuned="SoftBomb")
         props.hazard("Dynamite", 52, tuned="Dynamite")
     return map_root("Desert", 8, (24, 4, -10), 15, (32, 8, 0), (140, 40, 0), children, props)
