@@ -37,4 +37,7 @@ def build(with_hazards):
         ] + chain_ball(1, LOOK, 26, 6.5, rotation=-25)
         props.hazard("Bomb", 25, base=-2.5, tuned="Bomb").hazard("Dynamite", 17, tuned="SoftDynamite")
         props.hazard("BrickWall", 31)
+        # A booster before the rail: without it a vehicle ran out of speed in the crater and its
+        # rider stayed in the seat, paying less here than on the roofs.
+        children.append(hazard("SpeedBost", 1, 3.5))
     return map_root("Moonbase", 12, (24, 3, -10), 16, (32, 6, 0), (140, 44, 0), children, props)
