@@ -103,14 +103,9 @@ void BtnLevel::ClickShowMap() {
 }
 
 Map* BtnLevel::ThisMap() {
-    if (!_ThisMap && !levelPath_.empty()) {
-        eng::Node* level = ShopTemplate(levelPath_);
-        _ThisMap = level ? level->GetComponent<Map>() : nullptr;
-        if (_ThisMap) _ThisMap->ID = ID;
-        // Tried once: a missing map is not looked for again on every press.
-        levelPath_.clear();
-    }
-    return _ThisMap.get();
+    Map* map = ShopTemplateOnce(_ThisMap, levelPath_);
+    if (map) map->ID = ID;
+    return map;
 }
 
 bool BtnLevel::StartMap(bool trial) {

@@ -17,11 +17,7 @@ void BtnProp::SetBtnProp(int id, const eng::SpriteRef& picture, const std::strin
 }
 
 Prop* BtnProp::PropTemplate() {
-    if (!_PropPrefabs && !propPath_.empty()) {
-        if (eng::Node* t = ShopTemplate(propPath_)) _PropPrefabs = t->GetComponent<Prop>();
-        propPath_.clear();  // tried once
-    }
-    return _PropPrefabs.get();
+    return ShopTemplateOnce(_PropPrefabs, propPath_);
 }
 
 std::string BtnProp::ItemName() const {

@@ -20,6 +20,17 @@ class Label;
 /// come is no error: the shop logs the name as a plain line and carries on).
 eng::Node* ShopTemplate(const std::string& resourcePath);
 
+/// `slot`, built from the template at `path` the first time it is asked for. The path is tried
+/// once: a missing template is not looked for again on every press.
+template <typename T>
+T* ShopTemplateOnce(eng::Ref<T>& slot, std::string& path) {
+    if (!slot && !path.empty()) {
+        if (eng::Node* t = ShopTemplate(path)) slot = t->GetComponent<T>();
+        path.clear();
+    }
+    return slot.get();
+}
+
 class ShopItem : public eng::Component {
   public:
     /// Coin price (kept while the item is locked; skins keep it always).
