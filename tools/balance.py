@@ -56,6 +56,24 @@ def median_score(rs):
     return statistics.median(r["score"] for r in rs)
 
 
+def quick(exe, maps, shop, args):
+    """One map's rows on the terminal: each table vehicle's median and the combined one."""
+    jobs = [(m["ID"], v, s) for m in maps for v in VEHICLES for s in range(1, args.runs + 1)]
+    with ThreadPoolExecutor(args.jobs) as pool:
+        results = list(pool.map(lambda j: play(exe, *j), jobs))
+    by = {}
+    for (m, v, _), r in zip(jobs, results):
+        by.setdefault(m, {}).setdefault(v, []).append(r)
+    for m in maps:
+        rows = by[m["ID"]]
+        together = [r for v in VEHICLES for r in rows[v]]
+        cells = "  ".join(f"{shop[v]} {median_score(rows[v]):,.0f} ({share(rows[v]):.0%})"
+                          for v in VEHICLES)
+        unfinished = sum(not r["finished"] for r in together)
+        print(f"{m['ID']:2} {m['LevelName']:10} {cells}  together {median_score(together):,.0f} "
+              f"({share(together):.0%})  unfinished {unfinished}")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=str(ROOT / "build"))
@@ -64,12 +82,17 @@ def main():
                     help="seeds per vehicle of the shop on the first and the last map")
     ap.add_argument("--out", default=str(ROOT / "docs/balance.md"))
     ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--maps", help="comma-separated map IDs to play and print only (for tuning "
+                    "one map: nothing is written)")
     args = ap.parse_args()
     exe = str(Path(args.build) / "wreckdoll")
     maps = json.loads((ROOT / "assets/Data/Map.json").read_text(encoding="utf-8"))
     shop = {e["ID"]: e["NameVehicle"]
             for e in json.loads((ROOT / "assets/Data/VehicleShop.json").read_text())}
     first, last = maps[0]["ID"], maps[-1]["ID"]
+    if args.maps:
+        quick(exe, [m for m in maps if str(m["ID"]) in args.maps.split(",")], shop, args)
+        return
     jobs = [(m["ID"], v, s) for m in maps for v in VEHICLES for s in range(1, args.runs + 1)]
     # The rest of the shop on the first and the last map (the table's vehicles are played there
     # already, on more seeds).
