@@ -94,8 +94,10 @@ void Label::Draw(DrawContext& ctx, const DrawItem& item) {
         cachedText_ = text;
         if (!cached_.fill) return;
     }
-    // Local units per texture pixel.
-    float k = size / float(px);
+    // Local units per texture pixel. A small label is drawn one texture pixel per screen
+    // pixel: its bucket is the rounded size, and stretching it by the last few per cent doubles
+    // a column of every glyph here and there (a grey seam beside a stem).
+    float k = size * ps <= 24.5f ? 1.0f / ps : size / float(px);
     Vec2 s{float(cached_.width) * k, float(cached_.height) * k};
     Vec2 min{-pivot.x * s.x, -pivot.y * s.y};
     if (cached_.outline && b.IsValid(cached_.outline)) {

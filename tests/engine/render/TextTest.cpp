@@ -107,6 +107,19 @@ TEST_F(LabelTest, LineBreaksWrappingAndShrinking) {
     EXPECT_NEAR(one->Size().y, single.y / 2, 1.0f);
 }
 
+TEST_F(LabelTest, ASmallLabelIsNotStretchedOverItsRoundedPixelSize) {
+    // 16 and 16.4 both rasterise at 16 px; stretching the second by 2.5 % doubled a glyph
+    // column here and there, a grey seam beside a stem.
+    PixelCamera();
+    Label* l = MakeLabel("Day 2 IIII", 16);
+    Draw();
+    std::vector<uint32_t> exact = pic.px;
+    ASSERT_GT(White(), 40);
+    l->fontSize = 16.4f;
+    Draw();
+    EXPECT_TRUE(pic.px == exact) << "one texture pixel per screen pixel";
+}
+
 TEST_F(LabelTest, AlignmentAndPivotPlaceTheBlock) {
     PixelCamera();
     Label* l = MakeLabel("IIIIIIII", 30);
