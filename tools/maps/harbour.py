@@ -1,9 +1,14 @@
 """Map 3, Harbour: two wooden docks over the water and a ship's deck beyond. A crane's ball
-swings over the first dock, a cargo belt runs to the quay edge, containers fall from above."""
-from .common import (Props, backdrop, chain_ball, decos, floor, hazard, liquid, map_root,
+swings over the first dock, bombs wait on a cargo shelf above it, a cargo belt runs to the quay
+edge, containers fall from above."""
+from .common import (Props, backdrop, chain_ball, decos, floor, hazard, ledge, liquid, map_root,
                      prop_place, ramp, spawner, wall)
 
 LOOK = "Harbour"
+# The cargo shelf's middle and walk height: a doll that falls short of the water lands on it
+# among the bombs; a vehicle drives under it or stops against it. On the dock itself every
+# vehicle rolled into the first bomb and the blast at its rider paid three times the maps around.
+SHELF = (7.89, 2.04)
 
 
 def build(with_hazards):
@@ -29,5 +34,7 @@ def build(with_hazards):
             spawner(1, 16, 8, 8, ["Level/Drops/SmallCrate", "Level/Drops/Drum"],
                     zone=(16, 1), delay=(0.1, 0.4)),
         ]
-        props.hazard("Bomb", 7.5, tuned="Bomb").hazard("Bomb", 10.5, tuned="Bomb")
+        children.append(ledge("CargoShelf", LOOK, *SHELF))
+        props.hazard("Bomb", SHELF[0] - 0.55, base=SHELF[1], tuned="Bomb").hazard(
+            "Bomb", SHELF[0] + 0.55, base=SHELF[1], tuned="Bomb")
     return map_root("Harbour", 3, (24, 3, -10), 15, (32, 7, 0), (140, 40, 0), children, props)
