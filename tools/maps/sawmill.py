@@ -15,7 +15,9 @@ def build(with_hazards):
         floor("Pit", LOOK, 24, 30, top=-2.0),
         floor("Mill", LOOK, 30, 230),
         wall("BackWall", LOOK, -9.5, 6, width=2),
-        kicker("Kicker", LOOK, 7.5),
+        # A metre nearer the start than it was: vehicles leave it with more speed for the lever
+        # and the sill, so Sawmill pays a little more than Harbour before it.
+        kicker("Kicker", LOOK, 6.5),
         ledge("Loft", LOOK, 19, 3.0),
         ramp("LogRamp", LOOK, 38),
         wall("Stack", LOOK, 47, 3, width=2),
