@@ -115,6 +115,7 @@ struct Cache {
     int running = 0;
     std::vector<std::thread> threads;
     bool stop = false;
+    bool held = false;
 
     std::string dir;
     bool indexed = false;
@@ -325,7 +326,8 @@ void ProduceHere(Cache& c, const Key& k, std::unique_lock<std::mutex>& lock) {
 void WorkerLoop(Cache& c) {
     std::unique_lock<std::mutex> lock(c.m);
     for (;;) {
-        c.work.wait(lock, [&] { return c.stop || !c.queue.empty() || !c.jobs.empty(); });
+        c.work.wait(lock,
+                    [&] { return c.stop || (!c.held && (!c.queue.empty() || !c.jobs.empty())); });
         if (c.stop) return;
         if (!c.jobs.empty()) {
             auto job = std::move(c.jobs.front());
@@ -535,6 +537,15 @@ void WaitAll() {
     std::unique_lock<std::mutex> lock(c.m);
     c.done.wait(lock, [&] { return c.queue.empty() && c.jobs.empty() && c.running == 0; });
     LogMessages(c, lock);
+}
+
+void HoldWorkers(bool held) {
+    Cache& c = C();
+    {
+        std::lock_guard<std::mutex> lock(c.m);
+        c.held = held;
+    }
+    if (!held) c.work.notify_all();
 }
 
 void Flush() {

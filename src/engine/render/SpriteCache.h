@@ -57,6 +57,9 @@ void Request(const Sprite& sprite, int w, int h);
 SpriteImageRef Take(const Sprite& sprite, int w, int h, bool wait);
 /// Waits until every request so far is finished.
 void WaitAll();
+/// While held, the workers start nothing new (tests that need a request still queued; release
+/// before waiting).
+void HoldWorkers(bool held);
 /// Writes what was rasterised since the last call into new atlas pages of the disk cache (on a
 /// worker when there is a pool).
 void Flush();

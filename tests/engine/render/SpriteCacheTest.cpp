@@ -196,11 +196,14 @@ TEST_F(SpritePreloadTest, AFrameAfterThePreloadNeverWaitsAndALateSpriteShowsWhen
     EXPECT_EQ(backend->Stats().spriteMisses, 0);
     EXPECT_EQ(pic.px, expected.px);
 
-    // A size nobody asked for yet: drawn at the nearest size this backend has, never made here.
+    // A size nobody asked for yet: drawn at the nearest size this backend has, never made here
+    // (the workers held, or a quick one could finish it between the request and the take).
     shown->size = {80, 80};
+    sprites::HoldWorkers(true);
     Draw();
     EXPECT_EQ(backend->Stats().spriteMisses, 1);
     EXPECT_NE(At(-50, 35).r + At(-50, 35).g, 0);
+    sprites::HoldWorkers(false);
     sprites::WaitAll();
     Draw();
     EXPECT_EQ(backend->Stats().spriteMisses, 0);
