@@ -4,10 +4,14 @@
 // worst step in microseconds, and the worst of the first steps of a freshly loaded world.
 // AwakeBodies/Step: the cost per awake body as their number grows (small piles of boxes settling
 // on a long ground), with and without a component that listens to their contacts.
+// AwakeBodies/Interleaved: the same piles at 100, 1,000 and 3,000 bodies in alternating blocks
+// of one process, so that a ratio between sizes does not compare two different moments of a
+// shared machine; it prints each size's per-block median, minimum and spread, and the ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,7 +50,7 @@ struct Samples {
     }
 };
 
-double TimeStep(PhysicsWorld& world) {
+[[gnu::noinline]] double TimeStep(PhysicsWorld& world) {
     auto t0 = std::chrono::steady_clock::now();
     world.Step(kDt);
     auto t1 = std::chrono::steady_clock::now();
@@ -316,5 +320,83 @@ BENCHMARK(BM_AwakeBodies)
     ->Args({3000, 1})
     ->UseManualTime()
     ->MinTime(2.0);
+
+/// One block of the interleaved measurement (a function per size, so that a profile of the
+/// whole run tells the sizes apart).
+template <int kCount>
+[[gnu::noinline]] double RunBlock() {
+    constexpr int kWarm = 10, kMeasured = 60, kBodySteps = 3000;
+    std::vector<double> perBody;
+    for (int w = 0; w < kBodySteps / kCount; ++w) {
+        auto engine = std::make_unique<Engine>();
+        auto world = std::make_unique<PhysicsWorld>(1);
+        BuildPiles(*engine, kCount, false);
+        world->Prime();
+        for (int i = 0; i < kWarm; ++i) world->Step(kDt);
+        for (int i = 0; i < kMeasured; ++i) {
+            double us = TimeStep(*world);
+            perBody.push_back(us / std::max(1, world->GetStats().awakeBodies));
+        }
+        world.reset();
+        engine.reset();
+    }
+    std::nth_element(perBody.begin(), perBody.begin() + long(perBody.size() / 2), perBody.end());
+    return perBody[perBody.size() / 2];
+}
+
+/// Rounds of one block per size, in alternating order (100, 1,000, 3,000, then backwards).
+/// A block steps 3,000 / size worlds, so that every block covers the same body-steps: each
+/// world is built, primed and warmed 10 steps, then steps 10..69 are timed. A block's figure
+/// is the median over its timed steps of the step's time per awake body.
+void BM_AwakeInterleaved(benchmark::State& state) {
+    log::SetQuiet(true);
+    constexpr int kRounds = 9;
+    const int sizes[] = {100, 1000, 3000};
+    constexpr int kSizes = 3;
+    std::vector<double> blocks[kSizes];
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round)
+            for (int k = 0; k < kSizes; ++k) {
+                int s = round % 2 ? kSizes - 1 - k : k;
+                blocks[s].push_back(s == 0   ? RunBlock<100>()
+                                    : s == 1 ? RunBlock<1000>()
+                                             : RunBlock<3000>());
+            }
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        size_t n = v.size();
+        return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+    };
+    std::printf("\nAwake bodies, interleaved: %d rounds, us per awake body per step\n", kRounds);
+    std::printf("%8s %8s %8s %8s %8s\n", "bodies", "median", "min", "max", "spread");
+    double med[kSizes], lo[kSizes];
+    for (int s = 0; s < kSizes; ++s) {
+        med[s] = median(blocks[s]);
+        lo[s] = *std::min_element(blocks[s].begin(), blocks[s].end());
+        double hi = *std::max_element(blocks[s].begin(), blocks[s].end());
+        std::printf("%8d %8.3f %8.3f %8.3f %7.1f%%\n", sizes[s], med[s], lo[s], hi,
+                    100.0 * (hi - lo[s]) / med[s]);
+        std::string n = std::to_string(sizes[s]);
+        state.counters["med_" + n] = med[s];
+        state.counters["min_" + n] = lo[s];
+    }
+    // Each round's own ratio: its blocks ran seconds apart, so the machine's drift mostly cancels.
+    std::vector<double> paired;
+    for (int r = 0; r < kRounds; ++r) paired.push_back(blocks[2][size_t(r)] / blocks[0][size_t(r)]);
+    std::printf(
+        "3,000 / 100: %.3fx of medians, %.3fx of minima, rounds %.3f..%.3fx (median %.3fx)\n",
+        med[2] / med[0], lo[2] / lo[0], *std::min_element(paired.begin(), paired.end()),
+        *std::max_element(paired.begin(), paired.end()), median(paired));
+    std::printf("1,000 / 100: %.3fx of medians, %.3fx of minima\n\n", med[1] / med[0],
+                lo[1] / lo[0]);
+    state.counters["ratio_3000_100"] = med[2] / med[0];
+    state.counters["ratio_rounds"] = median(paired);
+}
+
+BENCHMARK(BM_AwakeInterleaved)
+    ->Name("AwakeBodies/Interleaved")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -143,6 +143,7 @@ struct alignas(64) ColliderRec {
     int64_t listenStep = -1;
     int layer = 0;
     uint32_t syncedVersion = 0;
+    float friction = 0, bounciness = 0;  ///< the component's, for new contacts
     /// Boxes of one size share one shape (its user pointer is then none, see LeafCollider).
     std::shared_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  ///< static and trigger colliders only
@@ -706,8 +707,9 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     const ColliderRec* a = LeafCollider(w0);
     const ColliderRec* b = LeafCollider(w1);
     if (a && b && a->comp && b->comp) {
-        cp.m_combinedFriction = 0.5f * (a->comp->Friction() + b->comp->Friction());
-        cp.m_combinedRestitution = 0.5f * (a->comp->Bounciness() + b->comp->Bounciness());
+        // From the records: a component is a cache miss away once thousands are in play.
+        cp.m_combinedFriction = 0.5f * (a->friction + b->friction);
+        cp.m_combinedRestitution = 0.5f * (a->bounciness + b->bounciness);
     }
     return true;
 }
@@ -909,6 +911,69 @@ ColliderRec* ColliderOfInfo(const ObjInfo* info, int childIndex);
 
 // [SECTION] world
 
+/// Touching pairs by key (the two collider ids, never 0), open addressing in one array: with
+/// thousands of pairs a node-based map costs two scattered cache misses a lookup, this one.
+/// Never walked, so its layout orders nothing.
+class PairTable {
+  public:
+    /// Room for `n` pairs without growing.
+    void Reserve(size_t n) {
+        if (n * 2 > slots_.size()) Rehash(n * 2);
+    }
+    /// The value of `key`, after inserting `value` when it is new; true when inserted.
+    std::pair<uint32_t*, bool> TryEmplace(uint64_t key, uint32_t value) {
+        if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.size() * 2);
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.key == key) return {&s.value, false};
+            if (!s.key) {
+                s = {key, value};
+                ++count_;
+                return {&s.value, true};
+            }
+        }
+    }
+    void Set(uint64_t key, uint32_t value) { *TryEmplace(key, value).first = value; }
+    void Erase(uint64_t key) {
+        if (!count_) return;
+        size_t i = Home(key);
+        for (; slots_[i].key != key; i = (i + 1) & mask_)
+            if (!slots_[i].key) return;
+        // Close the hole: a later entry of the run moves back unless its home lies after it.
+        size_t hole = i;
+        for (size_t j = (i + 1) & mask_; slots_[j].key; j = (j + 1) & mask_)
+            if (((j - Home(slots_[j].key)) & mask_) >= ((j - hole) & mask_)) {
+                slots_[hole] = slots_[j];
+                hole = j;
+            }
+        slots_[hole] = {};
+        --count_;
+    }
+
+  private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t value = 0;
+    };
+    size_t Home(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+    void Rehash(size_t want) {
+        size_t n = 64;
+        int bits = 6;
+        while (n < want) n *= 2, ++bits;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(n, Slot{});
+        mask_ = n - 1;
+        shift_ = 64 - bits;
+        count_ = 0;
+        for (const Slot& s : old)
+            if (s.key) TryEmplace(s.key, s.value);
+    }
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    int shift_ = 63;
+    size_t count_ = 0;
+};
+
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     PooledDispatcher dispatcher{&config};
@@ -947,7 +1012,7 @@ struct PhysicsWorld::Impl {
         int64_t lastSeen;
     };
     std::vector<PairState> pairs;
-    std::unordered_map<uint64_t, uint32_t> pairIndex;
+    PairTable pairIndex;
 
     struct Event {
         enum Type : uint8_t { Enter, Stay, Exit } type;
@@ -1588,6 +1653,8 @@ btTransform PhysicsWorld::Impl::ShapeWorldTransform(const ColliderRec& c) const 
 void PhysicsWorld::Impl::Attach(ColliderRec& c) {
     Collider& comp = *c.comp;
     c.trigger = comp.IsTrigger();
+    c.friction = comp.Friction();
+    c.bounciness = comp.Bounciness();
     c.layer = c.node->Layer();
     c.syncedScale = c.node->LossyScale();
     c.shape = MakeShape(comp, c.syncedScale, c, &boxShapes);
@@ -1672,10 +1739,10 @@ void PhysicsWorld::Impl::PurgePairs(const ColliderRec& c) {
             ++i;
             continue;
         }
-        pairIndex.erase(pairs[i].key);
+        pairIndex.Erase(pairs[i].key);
         if (i + 1 != pairs.size()) {
             pairs[i] = pairs.back();
-            pairIndex[pairs[i].key] = uint32_t(i);
+            pairIndex.Set(pairs[i].key, uint32_t(i));
         }
         pairs.pop_back();
     }
@@ -1947,7 +2014,7 @@ void PhysicsWorld::Prime() {
     size_t manifolds = size_t(im.dispatcher.getNumManifolds());
     im.events.reserve(manifolds + 64);
     im.pairs.reserve(manifolds + 64);
-    im.pairIndex.reserve(manifolds + 64);
+    im.pairIndex.Reserve(manifolds + 64);
     im.breaks.reserve(im.joints.size());
     im.breaking.reserve(im.joints.size());
 }
@@ -2234,10 +2301,10 @@ void PhysicsWorld::Impl::CollectContacts() {
         e.velA = ps.a->body ? ps.a->body->preVelocity : Vec3{};
         e.velB = ps.b->body ? ps.b->body->preVelocity : Vec3{};
         e.count = 0;
-        pairIndex.erase(ps.key);
+        pairIndex.Erase(ps.key);
         if (i + 1 != pairs.size()) {
             pairs[i] = pairs.back();
-            pairIndex[pairs[i].key] = uint32_t(i);
+            pairIndex.Set(pairs[i].key, uint32_t(i));
         }
         pairs.pop_back();
     }
@@ -2258,12 +2325,12 @@ void PhysicsWorld::Impl::RecordPair(ColliderRec* c0, ColliderRec* c1, const btPe
     ColliderRec* a = swap ? c1 : c0;
     ColliderRec* b = swap ? c0 : c1;
     uint64_t key = (uint64_t(a->id) << 32) | b->id;
-    auto [it, inserted] = pairIndex.try_emplace(key, uint32_t(pairs.size()));
+    auto [index, inserted] = pairIndex.TryEmplace(key, uint32_t(pairs.size()));
     Event::Type type = Event::Enter;
     if (inserted) {
         pairs.push_back({key, a, b, steps});
     } else {
-        PairState& ps = pairs[it->second];
+        PairState& ps = pairs[*index];
         if (ps.lastSeen == steps) return;
         ps.lastSeen = steps;
         if (!stay) return;
@@ -2686,8 +2753,10 @@ void PhysicsWorld::ColliderChanged(Collider* c, bool shape) {
         impl_->Flush();
         return;
     }
-    // Contacts read friction and bounciness from the components; only the defaults of the
-    // Bullet objects are kept in step here.
+    // New contacts read friction and bounciness from the record; the Bullet objects' own
+    // defaults are kept in step too.
+    rec->friction = c->Friction();
+    rec->bounciness = c->Bounciness();
     if (rec->object) {
         rec->object->setFriction(c->Friction());
         rec->object->setRestitution(c->Bounciness());

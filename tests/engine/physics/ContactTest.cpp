@@ -2,6 +2,7 @@
 // and the debug-draw data, against the real Bullet world.
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsTestKit.h"
@@ -343,6 +344,60 @@ TEST_F(PhysicsTest, DebugDrawListsOutlinesAnchorsAndContacts) {
     ASSERT_FALSE(d.contacts.empty());
     for (auto& c : d.contacts) EXPECT_NEAR(c.point.y, 0, 0.05f);
     (void)box;
+}
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+// Hundreds of pairs touch, part and touch again while boxes bounce in a pit and some are
+// destroyed: every listener must see each pair enter once, stay only while it touches and
+// exit once, however the pair bookkeeping stores and moves its entries.
+TEST_F(PhysicsTest, ManyPairsEnterStayAndExitInOrder) {
+    Ground();
+    Box("wallL", {-4.5f, 5}, {1, 10}, 0);
+    Box("wallR", {4.5f, 5}, {1, 10}, 0);
+    std::vector<Node*> boxes;
+    std::vector<std::string> names;
+    std::vector<Listener*> ears;
+    for (int i = 0; i < 160; ++i) {
+        Node* n = Box(Str("box", i), {-3.5f + 0.9f * float(i % 8), 0.5f + 0.9f * float(i / 8)},
+                      {0.6f, 0.6f}, 1);
+        n->GetComponent<BoxCollider>()->SetBounciness(0.7f);
+        Body(n)->SetVelocity({float(i % 5) - 2, float(i % 3), 0});
+        boxes.push_back(n);
+        names.push_back(n->Name());
+        ears.push_back(n->AddComponent<Listener>());
+    }
+    Steps(150);
+    std::set<std::string> gone;
+    for (int i = 0; i < 160; i += 7) {
+        gone.insert(names[size_t(i)]);
+        engine.Destroy(boxes[size_t(i)]);
+    }
+    Steps(150);
+    int enters = 0, exits = 0;
+    for (int i = 0; i < 160; ++i) {
+        if (gone.count(names[size_t(i)])) continue;
+        std::set<std::string> touching;
+        std::set<std::pair<int64_t, std::string>> seen;
+        for (const Listener::Hit& h : ears[size_t(i)]->hits) {
+            if (gone.count(h.other)) continue;  // its pairs went with it
+            SCOPED_TRACE(Str(names[size_t(i)], " ", h.kind, " ", h.other, " ", h.step));
+            EXPECT_TRUE(seen.insert({h.step, h.other}).second) << "two events in one step";
+            if (h.kind == "enter") {
+                EXPECT_TRUE(touching.insert(h.other).second);
+                ++enters;
+            } else if (h.kind == "stay") {
+                EXPECT_TRUE(touching.count(h.other));
+            } else if (h.kind == "exit") {
+                EXPECT_EQ(touching.erase(h.other), 1u);
+                ++exits;
+            }
+        }
+    }
+    EXPECT_GT(enters, 400);  // the pit really churns
+    EXPECT_GT(exits, 200);
 }
 
 }  // namespace physics_test
