@@ -25,7 +25,8 @@ def build(with_hazards):
     ]
     if with_hazards:
         children += [
-            shot_zone(1, 6, 13, count=20),
+            # A denser first volley: Castle paid hardly more than the maps before it.
+            shot_zone(1, 6, 13, count=25),
             shot_zone(2, 14, 19, count=10),
             hazard("BowTurret", 1, -4),
         ] + chain_ball(1, LOOK, 10.5, 6.5)
