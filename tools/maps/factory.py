@@ -1,7 +1,7 @@
 """Map 5, Factory: a press line. Pistons stamping either side of an assembly belt, a steam vent
 under the catwalk, a saw at the end of the line and a crusher pit."""
-from .common import (Props, backdrop, decos, floor, hazard, kicker, ledge, map_root, prop_place,
-                     ramp, wall)
+from .common import (Props, backdrop, decos, floor, hazard, kicker, ledge, map_root, post,
+                     prop_place, ramp, wall)
 
 LOOK = "Factory"
 
@@ -29,7 +29,12 @@ def build(with_hazards):
             hazard("Conveyor", 1, 15),
             hazard("Piston", 2, 27.5),
             hazard("Steam", 1, 7, overrides={"Jet": {"Steam": {"_SteamFoece": 35}}}),
-            hazard("Saw", 1, 19),
+            # Raised over the belt's end on its column: it catches a doll flying down the line,
+            # while a vehicle's rider rolls under it into the dynamite. On the floor the belt
+            # fed every vehicle's rider into it and held him there, paying twice the
+            # neighbouring maps.
+            post("SawColumn", LOOK, 17.5, 0, 2),
+            hazard("Saw", 1, 17.5, y=2.0),
         ]
         props.hazard("Dynamite", 20.5, tuned="SoftDynamite")
     return map_root("Factory", 5, (22, 3, -10), 14, (30, 7, 0), (130, 40, 0), children, props)
