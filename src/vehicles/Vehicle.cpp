@@ -83,7 +83,8 @@ void Vehicle::FixedUpdate() {
 // [SECTION] pushes
 
 void Vehicle::PushForce(float /*force*/, int frame, float time) {
-    if (SpeedUpPushRunning()) return;
+    if (SpeedUpPushRunning() || speedUpPushes_ >= _MaxSpeedUpPushes) return;
+    ++speedUpPushes_;
     eng::Vec3 push{_MoveForce.x / 3, _MoveForce.y / 3, 0};
     PushForceecec = StartRoutine(_PushForce(push, frame, time, true));
 }

@@ -64,6 +64,9 @@ class Vehicle : public eng::Component {
     float abc = 0;
     /// The running speed-up push (the launch push is kept apart and never stored here).
     eng::RoutineHandle PushForceecec{};
+    /// Speed-up pushes one run takes at most: a speed-up surface next to a bouncer could
+    /// otherwise shuttle the vehicle between them for ever.
+    int _MaxSpeedUpPushes = 12;
 
     /// The launch: parts dynamic, launch push, wheel motors.
     void AddForce(float amount);
@@ -81,4 +84,5 @@ class Vehicle : public eng::Component {
   private:
     // One handle per routine kind: the launch push ending must never clear the speed-up one.
     eng::RoutineHandle launchPush_{};
+    int speedUpPushes_ = 0;
 };

@@ -260,6 +260,34 @@ TEST(GroundTest, SpeedUpGroundPushesIntactVehiclesOnlyDuringARunOnePushAtATime) 
     EXPECT_EQ(push->Velocity().x, before) << "a broken part takes no new push";
 }
 
+TEST(GroundTest, SpeedUpGroundGivesAVehicleABoundedNumberOfPushesInARun) {
+    // Glacier's speed ground throws a vehicle at a bouncy bank that throws it back: pushed on
+    // every return, it shuttled between them for the rest of the run.
+    HazardScene s;
+    eng::Node* floor = s.Box("floor", {0, -1}, {10, 2});
+    auto* ground = floor->GetComponent<Ground>();
+    ground->_UseSpeedUp = true;
+    ground->frame = 10;
+    TestVehicle tv = MakeVehicle(s, {0, 60, 0});
+    tv.vehicle->_MoveForce = {300, 0};
+    tv.vehicle->_MaxSpeedUpPushes = 3;
+    s.Steps(1);
+    s.run->_IsStartGame = true;
+    eng::Rigidbody* push = tv.vehicle->_pushBody;
+    auto touch = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            ground->OnCollisionStay(Contact(tv.body->node(), {}));
+            s.Steps(1);
+        }
+    };
+    float one = 5.5f * 100 / 60 / 50;  // one push, as above
+    touch(80);                         // room for seven pushes
+    EXPECT_NEAR(push->Velocity().x, 3 * one, one / 2);
+    float capped = push->Velocity().x;
+    touch(40);
+    EXPECT_EQ(push->Velocity().x, capped) << "no push past the bound";
+}
+
 TEST(BrickWallTest, StrikeFromCharacterOrVehicleLayerReleasesTheWholeWall) {
     for (int layer : {8, 9, 0, 10}) {
         SCOPED_TRACE(layer);
