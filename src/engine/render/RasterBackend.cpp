@@ -3,9 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define WD_RASTER_AVX2 1
+#endif
 
 #include "engine/core/Log.h"
 
@@ -143,6 +149,181 @@ void SpanFlat(uint32_t* dst, int n, uint32_t color, uint32_t a) {
     }
 }
 
+// [SECTION] vector spans
+// The same loops eight pixels at a time on CPUs with AVX2, picked at run time; every result is
+// computed by the same integer formula as the plain loop above, so the pixels are identical.
+
+std::atomic<bool>& VectorSpansFlag() {
+    static std::atomic<bool> on{[] {
+#ifdef WD_RASTER_AVX2
+        __builtin_cpu_init();
+        return bool(__builtin_cpu_supports("avx2"));
+#else
+        return false;
+#endif
+    }()};
+    return on;
+}
+
+#ifdef WD_RASTER_AVX2
+#define WD_AVX2 gnu::target("avx2")
+
+[[WD_AVX2]] inline __m256i Set1(uint32_t x) {
+    return _mm256_set1_epi32(int(x));
+}
+
+// The texels of eight pixels from (u, v) on, stepping (du, dv) per pixel: the plain loop's fetch.
+template <bool kRow>
+[[WD_AVX2]] inline __m256i Fetch8(const uint32_t* tex, int tw, int th, int32_t u, int32_t v,
+                                  int32_t du, __m256i ustep, __m256i vstep) {
+    __m256i tx = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(u), ustep), 16);
+    if constexpr (kRow) {
+        (void)th, (void)v, (void)vstep;
+        int base = u >> 16;
+        // Magnified or 1:1, eight pixels read at most eight neighbouring texels: one load and a
+        // permute instead of a gather.
+        if (du <= 65536 && base + 8 <= tw) {
+            __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + base));
+            return _mm256_permutevar8x32_epi32(t, _mm256_sub_epi32(tx, _mm256_set1_epi32(base)));
+        }
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex), tx, 4);
+    } else {
+        __m256i ty = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(v), vstep), 16);
+        const __m256i zero = _mm256_setzero_si256();
+        tx = _mm256_min_epi32(_mm256_max_epi32(tx, zero), _mm256_set1_epi32(tw - 1));
+        ty = _mm256_min_epi32(_mm256_max_epi32(ty, zero), _mm256_set1_epi32(th - 1));
+        __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(ty, _mm256_set1_epi32(tw)), tx);
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex), idx, 4);
+    }
+}
+
+// Blend() on eight pixels, alpha a in 0..255 per lane.
+[[WD_AVX2]] inline __m256i Blend8(__m256i s, __m256i d, __m256i a) {
+    const __m256i mrb = Set1(0xFF00FFu), mg = Set1(0x00FF00u);
+    __m256i w = _mm256_add_epi32(a, _mm256_srli_epi32(a, 7));
+    __m256i inv = _mm256_sub_epi32(Set1(256), w);
+    __m256i rb = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(s, mrb), w),
+                                  _mm256_mullo_epi32(_mm256_and_si256(d, mrb), inv));
+    __m256i g = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(s, mg), w),
+                                 _mm256_mullo_epi32(_mm256_and_si256(d, mg), inv));
+    rb = _mm256_and_si256(_mm256_srli_epi32(rb, 8), mrb);
+    g = _mm256_and_si256(_mm256_srli_epi32(g, 8), mg);
+    return _mm256_or_si256(_mm256_or_si256(rb, g), Set1(0xFF000000u));
+}
+
+// ApplyTint() on eight pixels.
+[[WD_AVX2]] inline __m256i Tint8(__m256i s, __m256i tr, __m256i tg, __m256i tb) {
+    const __m256i m = Set1(0xFFu);
+    __m256i r = _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(s, 16), m), tr);
+    __m256i g = _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(s, 8), m), tg);
+    __m256i b = _mm256_mullo_epi32(_mm256_and_si256(s, m), tb);
+    r = _mm256_slli_epi32(_mm256_srli_epi32(r, 8), 16);
+    g = _mm256_slli_epi32(_mm256_srli_epi32(g, 8), 8);
+    return _mm256_or_si256(_mm256_or_si256(r, g), _mm256_srli_epi32(b, 8));
+}
+
+// SpanTextured (kMask false) or SpanMask (kMask true, `color` in place of the texel's colour).
+template <bool kMask, bool kWhite, bool kOpaqueTint, bool kRow>
+[[WD_AVX2, gnu::noinline]] void SpanAvx2(uint32_t* dst, int n, const uint32_t* tex, int tw, int th,
+                                         int32_t u, int32_t v, int32_t du, int32_t dv,
+                                         const Tint& t, uint32_t color) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i ustep = _mm256_mullo_epi32(lane, _mm256_set1_epi32(du));
+    const __m256i vstep = _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv));
+    const __m256i tr = Set1(t.r), tg = Set1(t.g), tb = Set1(t.b), ta = Set1(t.a);
+    const __m256i zero = _mm256_setzero_si256(), full = Set1(255), opaque = Set1(0xFF000000u);
+    int i = 0;
+    for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv) {
+        __m256i s = Fetch8<kRow>(tex, tw, th, u, v, du, ustep, vstep);
+        __m256i a = _mm256_srli_epi32(s, 24);
+        if constexpr (!kOpaqueTint) a = _mm256_srli_epi32(_mm256_mullo_epi32(a, ta), 8);
+        __m256i clear = _mm256_cmpeq_epi32(a, zero);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        if constexpr (kMask)
+            s = Set1(color);
+        else if constexpr (!kWhite)
+            s = Tint8(s, tr, tg, tb);
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, full)) == -1) {
+            _mm256_storeu_si256(out, _mm256_or_si256(s, opaque));
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(out);
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(Blend8(s, d, a), d, clear));
+    }
+    if (i == n) return;
+    if constexpr (kMask)
+        SpanMask<kOpaqueTint, kRow>(dst + i, n - i, tex, tw, th, u, v, du, dv, color, t.a);
+    else
+        SpanTextured<kWhite, kOpaqueTint, kRow>(dst + i, n - i, tex, tw, th, u, v, du, dv, t);
+}
+
+[[WD_AVX2, gnu::noinline]] void SpanOpaqueRowAvx2(uint32_t* dst, int n, const uint32_t* tex, int tw,
+                                                  int32_t u, int32_t du) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i ustep = _mm256_mullo_epi32(lane, _mm256_set1_epi32(du));
+    const __m256i opaque = Set1(0xFF000000u);
+    int i = 0;
+    for (; i + 8 <= n; i += 8, u += 8 * du) {
+        __m256i s = Fetch8<true>(tex, tw, 1, u, 0, du, ustep, ustep);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(s, opaque));
+    }
+    if (i < n) SpanOpaqueRow(dst + i, n - i, tex, u, du);
+}
+
+// SpanFlat's blend for 0 < a < 255.
+[[WD_AVX2, gnu::noinline]] void SpanFlatAvx2(uint32_t* dst, int n, uint32_t color, uint32_t a) {
+    uint32_t w = a + (a >> 7);
+    const __m256i srb = Set1((color & 0xFF00FFu) * w), sg = Set1((color & 0x00FF00u) * w);
+    const __m256i inv = Set1(256u - w), mrb = Set1(0xFF00FFu), mg = Set1(0x00FF00u);
+    const __m256i opaque = Set1(0xFF000000u);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(dst + i);
+        __m256i d = _mm256_loadu_si256(p);
+        __m256i rb = _mm256_add_epi32(srb, _mm256_mullo_epi32(_mm256_and_si256(d, mrb), inv));
+        __m256i g = _mm256_add_epi32(sg, _mm256_mullo_epi32(_mm256_and_si256(d, mg), inv));
+        rb = _mm256_and_si256(_mm256_srli_epi32(rb, 8), mrb);
+        g = _mm256_and_si256(_mm256_srli_epi32(g, 8), mg);
+        _mm256_storeu_si256(p, _mm256_or_si256(_mm256_or_si256(rb, g), opaque));
+    }
+    if (i < n) SpanFlat(dst + i, n - i, color, a);
+}
+#endif
+
+// The span loops behind one switch: `vec` picks the vector loops where the CPU has them.
+void FlatSpan(bool vec, uint32_t* dst, int n, uint32_t color, uint32_t a) {
+#ifdef WD_RASTER_AVX2
+    if (vec && a > 0 && a < 255) return SpanFlatAvx2(dst, n, color, a);
+#endif
+    (void)vec;
+    SpanFlat(dst, n, color, a);
+}
+
+void OpaqueRowSpan(bool vec, uint32_t* dst, int n, const uint32_t* tex, int tw, int32_t u,
+                   int32_t du) {
+#ifdef WD_RASTER_AVX2
+    if (vec) return SpanOpaqueRowAvx2(dst, n, tex, tw, u, du);
+#endif
+    (void)vec, (void)tw;
+    SpanOpaqueRow(dst, n, tex, u, du);
+}
+
+template <bool kMask, bool kWhite, bool kOpaqueTint, bool kRow>
+void PictureSpan(bool vec, uint32_t* dst, int n, const uint32_t* tex, int tw, int th, int32_t u,
+                 int32_t v, int32_t du, int32_t dv, const Tint& t, uint32_t color) {
+#ifdef WD_RASTER_AVX2
+    if (vec)
+        return SpanAvx2<kMask, kWhite, kOpaqueTint, kRow>(dst, n, tex, tw, th, u, v, du, dv, t,
+                                                          color);
+#endif
+    (void)vec;
+    if constexpr (kMask)
+        SpanMask<kOpaqueTint, kRow>(dst, n, tex, tw, th, u, v, du, dv, color, t.a);
+    else
+        SpanTextured<kWhite, kOpaqueTint, kRow>(dst, n, tex, tw, th, u, v, du, dv, t);
+}
+
 inline bool Above(const Vertex* a, const Vertex* b) {
     return a->y < b->y || (a->y == b->y && a->x < b->x);
 }
@@ -223,6 +404,23 @@ void RasterBackend::FlushClear() {
     clearPending_ = false;
     if (!pixels_) pixels_ = static_cast<uint32_t*>(target_->pixels);
     ClearRows(0, h_);
+}
+
+bool RasterBackend::UseVectorSpans(bool on) {
+#ifndef WD_RASTER_AVX2
+    on = false;
+#else
+    if (on) {
+        __builtin_cpu_init();
+        on = __builtin_cpu_supports("avx2");
+    }
+#endif
+    VectorSpansFlag().store(on);
+    return on;
+}
+
+bool RasterBackend::VectorSpans() {
+    return VectorSpansFlag().load();
 }
 
 void RasterBackend::SetClip(const RectI* clip) {
@@ -394,6 +592,7 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
     if (around) clearPending_ = false;
     clearAround_ = false;
     int clearedTo = 0;
+    const bool vec = VectorSpansFlag().load(std::memory_order_relaxed);
     for (int y = y0; y < y1; ++y) {
         float yc = float(y) + 0.5f;
         int x0 = rx0, x1 = rx1;
@@ -414,7 +613,7 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
         uint32_t* row = pixels_ + y * pitch_ + x0;
         int n = x1 - x0;
         if (!tex) {
-            SpanFlat(row, n, flat, ca);
+            FlatSpan(vec, row, n, flat, ca);
             continue;
         }
         float xc = float(x0) + 0.5f - v0.x, ycc = yc - v0.y;
@@ -447,34 +646,33 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
             std::fill(row + n, line + w_, clearValue_);
         }
         if (upright && tex->opaque && tint.white && tint.opaque) {
-            SpanOpaqueRow(row, n, tp, u, du);
+            OpaqueRowSpan(vec, row, n, tp, tex->w, u, du);
             continue;
         }
         const int tw = tex->w, th = tex->h;
-        auto span = [&](auto white, auto opaque) {
-            constexpr bool kW = decltype(white)::value, kO = decltype(opaque)::value;
+        auto span = [&](auto mask, auto white, auto opaque) {
+            constexpr bool kM = decltype(mask)::value, kW = decltype(white)::value,
+                           kO = decltype(opaque)::value;
             if (upright)
-                SpanTextured<kW, kO, true>(row, n, tp, tw, th, u, v, du, dv, tint);
+                PictureSpan<kM, kW, kO, true>(vec, row, n, tp, tw, th, u, v, du, dv, tint, flat);
             else
-                SpanTextured<kW, kO, false>(row, n, tp, tw, th, u, v, du, dv, tint);
+                PictureSpan<kM, kW, kO, false>(vec, row, n, tp, tw, th, u, v, du, dv, tint, flat);
         };
         using T = std::true_type;
         using F = std::false_type;
         if (tex->mask && !tint.white) {
             if (tint.opaque)
-                upright ? SpanMask<true, true>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a)
-                        : SpanMask<true, false>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a);
+                span(T{}, F{}, T{});
             else
-                upright ? SpanMask<false, true>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a)
-                        : SpanMask<false, false>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a);
+                span(T{}, F{}, F{});
         } else if (tint.white && tint.opaque) {
-            span(T{}, T{});
+            span(F{}, T{}, T{});
         } else if (tint.white) {
-            span(T{}, F{});
+            span(F{}, T{}, F{});
         } else if (tint.opaque) {
-            span(F{}, T{});
+            span(F{}, F{}, T{});
         } else {
-            span(F{}, F{});
+            span(F{}, F{}, F{});
         }
     }
     if (around) ClearRows(clearedTo, h_);

@@ -28,6 +28,11 @@ class RasterBackend final : public RenderBackend {
 
     SDL_Surface* Target() const { return target_; }
 
+    /// The span loops run eight pixels at a time on CPUs with AVX2 (the default there); off,
+    /// the plain loops draw the same pixels. Returns whether the vector loops are on now.
+    static bool UseVectorSpans(bool on);
+    static bool VectorSpans();
+
   protected:
     bool Upload(SDL_Surface* surface, uint32_t slot) override;
     bool UploadImage(const SpriteImageRef& image, uint32_t slot) override;

@@ -1,8 +1,12 @@
 // Our rasteriser against its contract: triangles that share an edge neither overlap nor leave a
-// gap, alpha blends once, tint multiplies textures and the clip rectangle holds.
+// gap, alpha blends once, tint multiplies textures and the clip rectangle holds; its fast paths
+// leave the same pixels as the plain ones.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstring>
 
 #include "Picture.h"
 #include "engine/render/Assets.h"
@@ -144,6 +148,113 @@ TEST(RasterClear, AnOpaquePictureDrawnFirstLeavesTheSamePixelsAsClearingFirst) {
         }
         for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
     }
+}
+
+// The vector span loops against the plain ones over every kind of span the game draws (opaque,
+// translucent, tinted and white-mask pictures, flat fills; upright, rotated, magnified and
+// minified), each drawn on the same noisy background: the bytes must be the same.
+TEST(RasterSpans, VectorLoopsLeaveTheSameBytesAsThePlainOnes) {
+    if (!RasterBackend::UseVectorSpans(true)) GTEST_SKIP() << "no vector span loops on this CPU";
+    SpriteRef sky = Sprite::Load("sprites/level/Playground/sky");
+    SpriteRef crate = Sprite::Load("sprites/demo/crate");
+    SpriteRef coin = Sprite::Load("sprites/demo/coin");
+    ASSERT_TRUE(sky && crate && coin);
+    constexpr int kW = 203, kH = 117;
+    struct Case {
+        const char* what;
+        const Sprite* sprite;  // nullptr: the white disc (mask) when texSize > 0, else flat
+        int texSize;
+        float cx, cy, w, h, turn;  // centre, size, rotation in degrees
+        uint8_t r, g, b, a;
+    };
+    std::vector<Case> cases = {
+        {"opaque picture magnified over the target", sky.get(), 128, 101, 58, 260, 150, 0, 255, 255,
+         255, 255},
+        {"opaque picture minified", sky.get(), 512, 90, 50, 150, 84, 0, 255, 255, 255, 255},
+        {"opaque picture one texel a pixel", sky.get(), 64, 80, 60, 64, 36, 0, 255, 255, 255, 255},
+        {"opaque picture rotated", sky.get(), 128, 100, 60, 150, 90, 17, 255, 255, 255, 255},
+        {"opaque picture tinted and translucent", sky.get(), 128, 100, 60, 180, 100, 0, 200, 120,
+         60, 140},
+        {"picture with alpha, magnified", crate.get(), 32, 60, 50, 90, 90, 0, 255, 255, 255, 255},
+        {"picture with alpha, minified", coin.get(), 256, 150, 60, 50, 50, 0, 255, 255, 255, 255},
+        {"picture with alpha, rotated and tinted", coin.get(), 64, 100, 58, 80, 80, 33, 255, 217,
+         217, 255},
+        {"picture with alpha, translucent", crate.get(), 64, 70, 70, 70, 70, -12, 255, 255, 255,
+         77},
+        {"white mask tinted", nullptr, 64, 100, 58, 60, 60, 0, 255, 128, 0, 255},
+        {"white mask tinted and translucent, rotated", nullptr, 32, 90, 50, 100, 100, 40, 30, 200,
+         90, 100},
+        {"flat translucent", nullptr, 0, 101, 58, 190, 97, 0, 10, 20, 200, 100},
+        {"flat translucent, rotated", nullptr, 0, 101, 58, 120, 60, 25, 250, 220, 20, 201},
+        {"flat opaque", nullptr, 0, 50, 40, 61, 33, 0, 1, 2, 3, 255},
+    };
+    // And a crowd of random ones, as a frame draws them.
+    uint32_t seed = 12345;
+    auto rnd = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * float(seed >> 8) / float(1 << 24);
+    };
+    const Sprite* kinds[] = {sky.get(), crate.get(), coin.get(), nullptr};
+    for (int i = 0; i < 40; ++i) {
+        const Sprite* sp = kinds[i % 4];
+        uint8_t a = i % 3 == 0 ? uint8_t(rnd(1, 255)) : 255;
+        uint8_t tint = i % 5 == 0 ? uint8_t(rnd(0, 255)) : 255;
+        cases.push_back({"random", sp, i % 8 == 3 ? 0 : int(rnd(8, 300)), rnd(-20, kW + 20),
+                         rnd(-20, kH + 20), rnd(3, 250), rnd(3, 150), i % 2 ? rnd(-90, 90) : 0, 255,
+                         tint, uint8_t(255 - tint / 2), a});
+    }
+    // Noise with every alpha byte: a span that skips a clear texel must leave it as it was.
+    std::vector<uint32_t> noise(size_t(kW) * kH);
+    for (uint32_t& px : noise) px = uint32_t(rnd(0, 1) * 65536.0f) << 16 | uint32_t(rnd(0, 65535));
+
+    for (const Case& c : cases) {
+        std::vector<uint32_t> out[2];
+        for (int k = 0; k < 2; ++k) {
+            RasterBackend::UseVectorSpans(k == 1);
+            SDL_Surface* s =
+                SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (int y = 0; y < kH; ++y)
+                std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch, &noise[size_t(y) * kW],
+                            kW * 4);
+            {
+                RasterBackend backend(s);
+                backend.BeginFrame();
+                TextureId tex;
+                if (c.sprite)
+                    tex = backend.SpriteTexture(*c.sprite, c.texSize);
+                else if (c.texSize > 0)
+                    tex = backend.DiscTexture(c.texSize);
+                ASSERT_TRUE(tex || c.texSize == 0) << c.what;
+                float rad = c.turn * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+                const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+                Vertex q[4];
+                for (int j = 0; j < 4; ++j) {
+                    float x = corner[j][0] * c.w / 2, y = corner[j][1] * c.h / 2;
+                    q[j] = {c.cx + x * cs - y * sn, c.cy + x * sn + y * cs, c.r, c.g, c.b, c.a,
+                            (corner[j][0] + 1) / 2, (corner[j][1] + 1) / 2};
+                }
+                int idx[6] = {0, 1, 2, 0, 2, 3};
+                backend.DrawTriangles(tex, q, 4, idx, 6);
+                backend.EndFrame();
+            }
+            out[k].resize(noise.size());
+            for (int y = 0; y < kH; ++y)
+                std::memcpy(&out[k][size_t(y) * kW],
+                            static_cast<uint8_t*>(s->pixels) + y * s->pitch, kW * 4);
+            SDL_FreeSurface(s);
+        }
+        int differ = 0, drawn = 0;
+        for (size_t i = 0; i < noise.size(); ++i) {
+            differ += out[0][i] != out[1][i];
+            drawn += out[0][i] != noise[i];
+        }
+        EXPECT_EQ(differ, 0) << c.what << " at " << c.cx << "," << c.cy << " size " << c.w << "x"
+                             << c.h << " turned " << c.turn;
+        if (std::strcmp(c.what, "random") != 0) {
+            EXPECT_GT(drawn, 0) << c.what << " drew nothing";
+        }
+    }
+    RasterBackend::UseVectorSpans(true);
 }
 
 }  // namespace
