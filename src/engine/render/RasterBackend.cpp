@@ -180,11 +180,20 @@ template <bool kRow>
     if constexpr (kRow) {
         (void)th, (void)v, (void)vstep;
         int base = u >> 16;
-        // Magnified or 1:1, eight pixels read at most eight neighbouring texels: one load and a
-        // permute instead of a gather.
+        // Eight pixels a texel or less apart read at most eight neighbouring texels: one load
+        // and a permute. Up to two texels apart (pictures are made a little larger than they
+        // are drawn), at most sixteen: two of each. Only farther apart does it take a gather.
         if (du <= 65536 && base + 8 <= tw) {
             __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + base));
             return _mm256_permutevar8x32_epi32(t, _mm256_sub_epi32(tx, _mm256_set1_epi32(base)));
+        }
+        if (du <= 2 * 65536 && base + 16 <= tw) {
+            auto* p = reinterpret_cast<const __m256i*>(tex + base);
+            __m256i k = _mm256_sub_epi32(tx, _mm256_set1_epi32(base));
+            // vpermd reads the low three bits of each index.
+            __m256i lo = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(p), k);
+            __m256i hi = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(p + 1), k);
+            return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(k, _mm256_set1_epi32(7)));
         }
         return _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex), tx, 4);
     } else {
