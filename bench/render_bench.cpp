@@ -220,9 +220,34 @@ BENCHMARK_CAPTURE(BM_FrameRender, raster, false)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
+// The same frame drawn the plain way (each draw at once, the plain span loops) into another
+// target: how many pixels differ from `drawn` (none, or a fast path is wrong).
+long PixelsOffPlain(Node* root, SDL_Surface* drawn) {
+    SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool vector = RasterBackend::VectorSpans();
+    RasterBackend::UseVectorSpans(false);
+    {
+        RasterBackend backend(plain);
+        Renderer renderer(backend);
+        for (int i = 0; i < 5; ++i) renderer.Render(root);
+    }
+    RasterBackend::UseVectorSpans(vector);
+    long off = 0;
+    for (int y = 0; y < kH; ++y) {
+        auto* a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(drawn->pixels) +
+                                                    y * drawn->pitch);
+        auto* b = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(plain->pixels) +
+                                                    y * plain->pitch);
+        for (int x = 0; x < kW; ++x) off += a[x] != b[x];
+    }
+    SDL_FreeSurface(plain);
+    return off;
+}
+
 // The game's own frame: map 1 in set-up (arg 0) or 0.7 s into the doll's flight after a 0.7 s
 // launch (arg 1), drawn again and again at 1280 x 720 by our rasteriser without stepping, so
-// every repetition draws the same pixels.
+// every repetition draws the same pixels; rowsHidden counts the rows left out because a later
+// draw paints them over, pixelsOffPlain the pixels that differ from drawing the plain way.
 void BM_RunFrameRender(benchmark::State& state) {
     RuntimeOptions ro;
     ro.memoryProfile = true;
@@ -232,6 +257,7 @@ void BM_RunFrameRender(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     {
         RasterBackend backend(surface);
+        backend.SetDeferred(true);  // as the window and screenshots draw
         Renderer renderer(backend);
         screen::SetSize(kW, kH);
         renderer.Install(rt.engine());
@@ -247,6 +273,8 @@ void BM_RunFrameRender(benchmark::State& state) {
             Node* root = rt.engine().Root();
             for (int i = 0; i < 5; ++i) renderer.Render(root);  // every picture made
             for (auto _ : state) renderer.Render(root);
+            state.counters["rowsHidden"] = double(backend.Stats().rowsHidden);
+            state.counters["pixelsOffPlain"] = double(PixelsOffPlain(root, surface));
         }
         rt.engine().SetRender({});
     }

@@ -7,6 +7,7 @@
 //   bench_window_bench --run [--runs N] one whole run on map 1 in a window in this process
 //       (Space held 0.7 s, then to the end panel's last count): every frame's work (update,
 //       draw, present) and the process CPU per frame while the doll flies.
+//   --plain-spans  draws with the rasteriser's plain loops, as on a CPU without AVX2.
 //
 // Medians and worst cases are printed; no figure is checked here.
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "engine/render/Input.h"
+#include "engine/render/RasterBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 #include "game/GameRuntime.h"
@@ -225,10 +227,13 @@ int main(int argc, char** argv) {
             starts = std::atoi(argv[++i]);
         else if (a == "--runs" && i + 1 < argc)
             runs = std::atoi(argv[++i]);
+        else if (a == "--plain-spans")
+            eng::RasterBackend::UseVectorSpans(false);
         else if (a.rfind("--benchmark", 0) == 0)
             continue;  // flags meant for the other benchmark programs
         else {
-            std::fprintf(stderr, "usage: %s [--starts N] | --run [--runs N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--starts N] | --run [--runs N] [--plain-spans]\n",
+                         argv[0]);
             return 2;
         }
     }

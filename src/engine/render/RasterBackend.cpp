@@ -3,9 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define WD_RASTER_AVX2 1
+#endif
 
 #include "engine/core/Log.h"
 
@@ -143,6 +149,190 @@ void SpanFlat(uint32_t* dst, int n, uint32_t color, uint32_t a) {
     }
 }
 
+// [SECTION] vector spans
+// The same loops eight pixels at a time on CPUs with AVX2, picked at run time; every result is
+// computed by the same integer formula as the plain loop above, so the pixels are identical.
+
+std::atomic<bool>& VectorSpansFlag() {
+    static std::atomic<bool> on{[] {
+#ifdef WD_RASTER_AVX2
+        __builtin_cpu_init();
+        return bool(__builtin_cpu_supports("avx2"));
+#else
+        return false;
+#endif
+    }()};
+    return on;
+}
+
+#ifdef WD_RASTER_AVX2
+#define WD_AVX2 gnu::target("avx2")
+
+[[WD_AVX2]] inline __m256i Set1(uint32_t x) {
+    return _mm256_set1_epi32(int(x));
+}
+
+// The texels of eight pixels from (u, v) on, stepping (du, dv) per pixel: the plain loop's fetch.
+template <bool kRow>
+[[WD_AVX2]] inline __m256i Fetch8(const uint32_t* tex, int tw, int th, int32_t u, int32_t v,
+                                  int32_t du, __m256i ustep, __m256i vstep) {
+    __m256i tx = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(u), ustep), 16);
+    if constexpr (kRow) {
+        (void)th, (void)v, (void)vstep;
+        int base = u >> 16;
+        // Eight pixels a texel or less apart read at most eight neighbouring texels: one load
+        // and a permute. Up to two texels apart (pictures are made a little larger than they
+        // are drawn), at most sixteen: two of each. Only farther apart does it take a gather.
+        if (du <= 65536 && base + 8 <= tw) {
+            __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tex + base));
+            return _mm256_permutevar8x32_epi32(t, _mm256_sub_epi32(tx, _mm256_set1_epi32(base)));
+        }
+        if (du <= 2 * 65536 && base + 16 <= tw) {
+            auto* p = reinterpret_cast<const __m256i*>(tex + base);
+            __m256i k = _mm256_sub_epi32(tx, _mm256_set1_epi32(base));
+            // vpermd reads the low three bits of each index.
+            __m256i lo = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(p), k);
+            __m256i hi = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(p + 1), k);
+            return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(k, _mm256_set1_epi32(7)));
+        }
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex), tx, 4);
+    } else {
+        __m256i ty = _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(v), vstep), 16);
+        const __m256i zero = _mm256_setzero_si256();
+        tx = _mm256_min_epi32(_mm256_max_epi32(tx, zero), _mm256_set1_epi32(tw - 1));
+        ty = _mm256_min_epi32(_mm256_max_epi32(ty, zero), _mm256_set1_epi32(th - 1));
+        __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(ty, _mm256_set1_epi32(tw)), tx);
+        return _mm256_i32gather_epi32(reinterpret_cast<const int*>(tex), idx, 4);
+    }
+}
+
+// Blend() on eight pixels, alpha a in 0..255 per lane.
+[[WD_AVX2]] inline __m256i Blend8(__m256i s, __m256i d, __m256i a) {
+    const __m256i mrb = Set1(0xFF00FFu), mg = Set1(0x00FF00u);
+    __m256i w = _mm256_add_epi32(a, _mm256_srli_epi32(a, 7));
+    __m256i inv = _mm256_sub_epi32(Set1(256), w);
+    __m256i rb = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(s, mrb), w),
+                                  _mm256_mullo_epi32(_mm256_and_si256(d, mrb), inv));
+    __m256i g = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(s, mg), w),
+                                 _mm256_mullo_epi32(_mm256_and_si256(d, mg), inv));
+    rb = _mm256_and_si256(_mm256_srli_epi32(rb, 8), mrb);
+    g = _mm256_and_si256(_mm256_srli_epi32(g, 8), mg);
+    return _mm256_or_si256(_mm256_or_si256(rb, g), Set1(0xFF000000u));
+}
+
+// ApplyTint() on eight pixels.
+[[WD_AVX2]] inline __m256i Tint8(__m256i s, __m256i tr, __m256i tg, __m256i tb) {
+    const __m256i m = Set1(0xFFu);
+    __m256i r = _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(s, 16), m), tr);
+    __m256i g = _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(s, 8), m), tg);
+    __m256i b = _mm256_mullo_epi32(_mm256_and_si256(s, m), tb);
+    r = _mm256_slli_epi32(_mm256_srli_epi32(r, 8), 16);
+    g = _mm256_slli_epi32(_mm256_srli_epi32(g, 8), 8);
+    return _mm256_or_si256(_mm256_or_si256(r, g), _mm256_srli_epi32(b, 8));
+}
+
+// SpanTextured (kMask false) or SpanMask (kMask true, `color` in place of the texel's colour).
+template <bool kMask, bool kWhite, bool kOpaqueTint, bool kRow>
+[[WD_AVX2, gnu::noinline]] void SpanAvx2(uint32_t* dst, int n, const uint32_t* tex, int tw, int th,
+                                         int32_t u, int32_t v, int32_t du, int32_t dv,
+                                         const Tint& t, uint32_t color) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i ustep = _mm256_mullo_epi32(lane, _mm256_set1_epi32(du));
+    const __m256i vstep = _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv));
+    const __m256i tr = Set1(t.r), tg = Set1(t.g), tb = Set1(t.b), ta = Set1(t.a);
+    const __m256i zero = _mm256_setzero_si256(), full = Set1(255), opaque = Set1(0xFF000000u);
+    int i = 0;
+    for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv) {
+        __m256i s = Fetch8<kRow>(tex, tw, th, u, v, du, ustep, vstep);
+        __m256i a = _mm256_srli_epi32(s, 24);
+        if constexpr (!kOpaqueTint) a = _mm256_srli_epi32(_mm256_mullo_epi32(a, ta), 8);
+        __m256i clear = _mm256_cmpeq_epi32(a, zero);
+        if (_mm256_movemask_epi8(clear) == -1) continue;
+        if constexpr (kMask)
+            s = Set1(color);
+        else if constexpr (!kWhite)
+            s = Tint8(s, tr, tg, tb);
+        __m256i* out = reinterpret_cast<__m256i*>(dst + i);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, full)) == -1) {
+            _mm256_storeu_si256(out, _mm256_or_si256(s, opaque));
+            continue;
+        }
+        __m256i d = _mm256_loadu_si256(out);
+        _mm256_storeu_si256(out, _mm256_blendv_epi8(Blend8(s, d, a), d, clear));
+    }
+    if (i == n) return;
+    if constexpr (kMask)
+        SpanMask<kOpaqueTint, kRow>(dst + i, n - i, tex, tw, th, u, v, du, dv, color, t.a);
+    else
+        SpanTextured<kWhite, kOpaqueTint, kRow>(dst + i, n - i, tex, tw, th, u, v, du, dv, t);
+}
+
+[[WD_AVX2, gnu::noinline]] void SpanOpaqueRowAvx2(uint32_t* dst, int n, const uint32_t* tex, int tw,
+                                                  int32_t u, int32_t du) {
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i ustep = _mm256_mullo_epi32(lane, _mm256_set1_epi32(du));
+    const __m256i opaque = Set1(0xFF000000u);
+    int i = 0;
+    for (; i + 8 <= n; i += 8, u += 8 * du) {
+        __m256i s = Fetch8<true>(tex, tw, 1, u, 0, du, ustep, ustep);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(s, opaque));
+    }
+    if (i < n) SpanOpaqueRow(dst + i, n - i, tex, u, du);
+}
+
+// SpanFlat's blend for 0 < a < 255.
+[[WD_AVX2, gnu::noinline]] void SpanFlatAvx2(uint32_t* dst, int n, uint32_t color, uint32_t a) {
+    uint32_t w = a + (a >> 7);
+    const __m256i srb = Set1((color & 0xFF00FFu) * w), sg = Set1((color & 0x00FF00u) * w);
+    const __m256i inv = Set1(256u - w), mrb = Set1(0xFF00FFu), mg = Set1(0x00FF00u);
+    const __m256i opaque = Set1(0xFF000000u);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(dst + i);
+        __m256i d = _mm256_loadu_si256(p);
+        __m256i rb = _mm256_add_epi32(srb, _mm256_mullo_epi32(_mm256_and_si256(d, mrb), inv));
+        __m256i g = _mm256_add_epi32(sg, _mm256_mullo_epi32(_mm256_and_si256(d, mg), inv));
+        rb = _mm256_and_si256(_mm256_srli_epi32(rb, 8), mrb);
+        g = _mm256_and_si256(_mm256_srli_epi32(g, 8), mg);
+        _mm256_storeu_si256(p, _mm256_or_si256(_mm256_or_si256(rb, g), opaque));
+    }
+    if (i < n) SpanFlat(dst + i, n - i, color, a);
+}
+#endif
+
+// The span loops behind one switch: `vec` picks the vector loops where the CPU has them.
+void FlatSpan(bool vec, uint32_t* dst, int n, uint32_t color, uint32_t a) {
+#ifdef WD_RASTER_AVX2
+    if (vec && a > 0 && a < 255) return SpanFlatAvx2(dst, n, color, a);
+#endif
+    (void)vec;
+    SpanFlat(dst, n, color, a);
+}
+
+void OpaqueRowSpan(bool vec, uint32_t* dst, int n, const uint32_t* tex, int tw, int32_t u,
+                   int32_t du) {
+#ifdef WD_RASTER_AVX2
+    if (vec) return SpanOpaqueRowAvx2(dst, n, tex, tw, u, du);
+#endif
+    (void)vec, (void)tw;
+    SpanOpaqueRow(dst, n, tex, u, du);
+}
+
+template <bool kMask, bool kWhite, bool kOpaqueTint, bool kRow>
+void PictureSpan(bool vec, uint32_t* dst, int n, const uint32_t* tex, int tw, int th, int32_t u,
+                 int32_t v, int32_t du, int32_t dv, const Tint& t, uint32_t color) {
+#ifdef WD_RASTER_AVX2
+    if (vec)
+        return SpanAvx2<kMask, kWhite, kOpaqueTint, kRow>(dst, n, tex, tw, th, u, v, du, dv, t,
+                                                          color);
+#endif
+    (void)vec;
+    if constexpr (kMask)
+        SpanMask<kOpaqueTint, kRow>(dst, n, tex, tw, th, u, v, du, dv, color, t.a);
+    else
+        SpanTextured<kWhite, kOpaqueTint, kRow>(dst, n, tex, tw, th, u, v, du, dv, t);
+}
+
 inline bool Above(const Vertex* a, const Vertex* b) {
     return a->y < b->y || (a->y == b->y && a->x < b->x);
 }
@@ -165,6 +355,40 @@ bool IsParallelogram(const Vertex& a, const Vertex& b, const Vertex& c, const Ve
 }  // namespace
 
 // [SECTION] backend
+
+/// A convex polygon set up for drawing: its rows, edges, colour and texture mapping.
+struct RasterBackend::Poly {
+    struct Edge {
+        float y0, y1, x0, slope;
+    } edges[4];
+    int ne = 0;
+    int y0 = 0, y1 = 0;  ///< rows [y0, y1), clipped
+    const Tex* tex = nullptr;
+    float x0 = 0, y0f = 0;  ///< the corner the texture mapping starts from
+    float u0 = 0, vv0 = 0, dudx = 0, dudy = 0, dvdx = 0, dvdy = 0;
+    int32_t du = 0, dv = 0;  ///< texel step per pixel, 16.16
+    Tint tint{};
+    uint32_t flat = 0, ca = 0;
+    int clipX0 = 0, clipX1 = 0;
+    bool uprightRect = false;
+    int rx0 = 0, rx1 = 0;
+    bool writesOver = false;  ///< every pixel it covers ends up opaque, whatever was under
+};
+/// What a polygon paints on one row: pixels [x, x + n) and the texel position of the first.
+struct RasterBackend::RowSpan {
+    int x = 0, n = 0;
+    int32_t u = 0, v = 0;
+    const uint32_t* tp = nullptr;  ///< the texture, or the texel row when upright
+    bool upright = false;
+};
+/// A clear or a polygon kept for EndFrame.
+struct RasterBackend::Op {
+    Poly poly;
+    SpriteImageRef keep;  ///< the polygon's picture stays alive until it is drawn
+    bool clear = false;
+    RectI rect;
+    uint32_t value = 0;
+};
 
 RasterBackend::RasterBackend(SDL_Surface* target) : target_(target) {
     if (!target_ || target_->format->BytesPerPixel != 4) {
@@ -189,10 +413,12 @@ void RasterBackend::BeginFrame() {
     if (SDL_MUSTLOCK(target_) && SDL_LockSurface(target_) == 0) locked_ = true;
     pixels_ = static_cast<uint32_t*>(target_->pixels);
     clip_ = {0, 0, w_, h_};
+    ops_.clear();
 }
 
 void RasterBackend::EndFrame() {
     FlushClear();
+    RunOps();
     if (locked_) SDL_UnlockSurface(target_);
     locked_ = false;
     RenderBackend::EndFrame();
@@ -203,6 +429,15 @@ void RasterBackend::Clear(Color c) {
     if (!pixels_) pixels_ = static_cast<uint32_t*>(target_->pixels);
     uint32_t v = 0xFF000000u | (uint32_t(ColorByte(c.r)) << 16) | (uint32_t(ColorByte(c.g)) << 8) |
                  uint32_t(ColorByte(c.b));
+    if (deferred_) {
+        if (clip_.Empty()) return;
+        Op op;
+        op.clear = true;
+        op.rect = clip_;
+        op.value = v;
+        ops_.push_back(std::move(op));
+        return;
+    }
     if (clip_.x == 0 && clip_.y == 0 && clip_.w == w_ && clip_.h == h_) {
         clearPending_ = true;
         clearValue_ = v;
@@ -223,6 +458,23 @@ void RasterBackend::FlushClear() {
     clearPending_ = false;
     if (!pixels_) pixels_ = static_cast<uint32_t*>(target_->pixels);
     ClearRows(0, h_);
+}
+
+bool RasterBackend::UseVectorSpans(bool on) {
+#ifndef WD_RASTER_AVX2
+    on = false;
+#else
+    if (on) {
+        __builtin_cpu_init();
+        on = __builtin_cpu_supports("avx2");
+    }
+#endif
+    VectorSpansFlag().store(on);
+    return on;
+}
+
+bool RasterBackend::VectorSpans() {
+    return VectorSpansFlag().load();
 }
 
 void RasterBackend::SetClip(const RectI* clip) {
@@ -263,10 +515,12 @@ void RasterBackend::DrawTriangles(TextureId texture, const Vertex* v, int vertex
                                   const int* idx, int indexCount) {
     if (!target_ || clip_.Empty()) return;
     if (!pixels_) pixels_ = static_cast<uint32_t*>(target_->pixels);
+    const SpriteImageRef* ref = nullptr;
     const Tex* tex = nullptr;
     if (texture) {
         if (!IsValid(texture) || texture.index >= textures_.size()) return;
-        tex = textures_[texture.index].get();
+        ref = &textures_[texture.index];
+        tex = ref->get();
         if (!tex || tex->argb.empty()) return;
         MarkUsed(texture);
     }
@@ -299,13 +553,13 @@ void RasterBackend::DrawTriangles(TextureId texture, const Vertex* v, int vertex
         if (i + 5 < indexCount && idx[i + 3] == a && idx[i + 4] == c && valid(idx[i + 5]) &&
             IsParallelogram(v[a], v[b], v[c], v[idx[i + 5]])) {
             const Vertex* quad[4] = {&v[a], &v[b], &v[c], &v[idx[i + 5]]};
-            Polygon(quad, 4, tex);
+            Polygon(quad, 4, tex, ref);
             stats_.triangles += 2;
             i += 6;
             continue;
         }
         const Vertex* tri[3] = {&v[a], &v[b], &v[c]};
-        Polygon(tri, 3, tex);
+        Polygon(tri, 3, tex, ref);
         ++stats_.triangles;
         i += 3;
     }
@@ -314,14 +568,28 @@ void RasterBackend::DrawTriangles(TextureId texture, const Vertex* v, int vertex
     FlushClear();
 }
 
-void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
+void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex,
+                            const SpriteImageRef* ref) {
+    Poly poly;
+    if (!Setup(p, n, tex, poly)) {
+        clearAround_ = false;
+        return;
+    }
+    if (!deferred_) {
+        Draw(poly, -1);
+        return;
+    }
+    Op op;
+    op.poly = poly;
+    if (ref) op.keep = *ref;
+    ops_.push_back(std::move(op));
+}
+
+bool RasterBackend::Setup(const Vertex* const* p, int n, const Tex* tex, Poly& out) const {
     // Edges with their top end first and a precomputed slope: no division per scanline, and an
     // edge shared with a neighbour gives the neighbour the very same x on every row.
-    struct Edge {
-        float y0, y1, x0, slope;
-    };
-    Edge edges[4];
-    int ne = 0;
+    Poly& P = out;
+    P.ne = 0;
     float ymin = p[0]->y, ymax = p[0]->y;
     for (int k = 0; k < n; ++k) {
         const Vertex* a = p[k];
@@ -330,11 +598,11 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
         ymin = std::min(ymin, a->y);
         ymax = std::max(ymax, b->y);
         if (a->y == b->y) continue;  // horizontal: covers no scanline centre
-        edges[ne++] = {a->y, b->y, a->x, (b->x - a->x) / (b->y - a->y)};
+        P.edges[P.ne++] = {a->y, b->y, a->x, (b->x - a->x) / (b->y - a->y)};
     }
-    int y0 = std::max(clip_.y, int(std::ceil(ymin - 0.5f)));
-    int y1 = std::min(clip_.y + clip_.h, int(std::ceil(ymax - 0.5f)));
-    if (y0 >= y1 || ne < 2) return;
+    P.y0 = std::max(clip_.y, int(std::ceil(ymin - 0.5f)));
+    P.y1 = std::min(clip_.y + clip_.h, int(std::ceil(ymax - 0.5f)));
+    if (P.y0 >= P.y1 || P.ne < 2) return false;
 
     const Vertex& v0 = *p[0];
     const Vertex* pv1 = p[1];
@@ -347,7 +615,7 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
         d1x = pv1->x - v0.x, d1y = pv1->y - v0.y, d2x = pv2->x - v0.x, d2y = pv2->y - v0.y;
         det = d1x * d2y - d2x * d1y;
     }
-    if (std::fabs(det) < 1e-6f) return;
+    if (std::fabs(det) < 1e-6f) return false;
     const Vertex &v1 = *pv1, &v2 = *pv2;
 
     // One colour per polygon: the quads (checked above) carry the same colour on every corner;
@@ -359,85 +627,118 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
         cb = (uint32_t(p[0]->b) + p[1]->b + p[2]->b + 1) / 3;
         ca = (uint32_t(p[0]->a) + p[1]->a + p[2]->a + 1) / 3;
     }
-    if (ca == 0) return;
+    if (ca == 0) return false;
 
-    float dudx = 0, dudy = 0, dvdx = 0, dvdy = 0, u0 = 0, vv0 = 0;
-    Tint tint{cr + 1, cg + 1, cb + 1, ca + 1, cr == 255 && cg == 255 && cb == 255, ca == 255};
+    P.tex = tex;
+    P.dudx = P.dudy = P.dvdx = P.dvdy = P.u0 = P.vv0 = 0;
+    P.x0 = v0.x;
+    P.y0f = v0.y;
+    P.tint = {cr + 1, cg + 1, cb + 1, ca + 1, cr == 255 && cg == 255 && cb == 255, ca == 255};
     if (tex) {
         float inv = 1.0f / det;
         float su = float(tex->w), sv = float(tex->h);
-        u0 = v0.u * su;
-        vv0 = v0.v * sv;
-        float du1 = v1.u * su - u0, du2 = v2.u * su - u0;
-        float dv1 = v1.v * sv - vv0, dv2 = v2.v * sv - vv0;
-        dudx = (du1 * d2y - du2 * d1y) * inv;
-        dudy = (du2 * d1x - du1 * d2x) * inv;
-        dvdx = (dv1 * d2y - dv2 * d1y) * inv;
-        dvdy = (dv2 * d1x - dv1 * d2x) * inv;
+        P.u0 = v0.u * su;
+        P.vv0 = v0.v * sv;
+        float du1 = v1.u * su - P.u0, du2 = v2.u * su - P.u0;
+        float dv1 = v1.v * sv - P.vv0, dv2 = v2.v * sv - P.vv0;
+        P.dudx = (du1 * d2y - du2 * d1y) * inv;
+        P.dudy = (du2 * d1x - du1 * d2x) * inv;
+        P.dvdx = (dv1 * d2y - dv2 * d1y) * inv;
+        P.dvdy = (dv2 * d1x - dv1 * d2x) * inv;
     }
-    uint32_t flat = (cr << 16) | (cg << 8) | cb;
-    const int clipX0 = clip_.x, clipX1 = clip_.x + clip_.w;
-    const int32_t du = int32_t(dudx * 65536.0f), dv = int32_t(dvdx * 65536.0f);
+    P.flat = (cr << 16) | (cg << 8) | cb;
+    P.ca = ca;
+    P.clipX0 = clip_.x;
+    P.clipX1 = clip_.x + clip_.w;
+    P.du = int32_t(P.dudx * 65536.0f);
+    P.dv = int32_t(P.dvdx * 65536.0f);
+    P.writesOver = ca == 255 && (!tex || tex->opaque);
 
     // Upright rectangles (interface pictures, text, particles, unrotated sprites) have the same
     // span on every row: skip the edge walk.
-    bool upright = n == 4 && ne == 2 && edges[0].slope == 0 && edges[1].slope == 0;
-    int rx0 = 0, rx1 = 0;
-    if (upright) {
-        float xl = std::min(edges[0].x0, edges[1].x0), xr = std::max(edges[0].x0, edges[1].x0);
-        rx0 = std::max(clipX0, int(std::ceil(xl - 0.5f)));
-        rx1 = std::min(clipX1, int(std::ceil(xr - 0.5f)));
-        if (rx0 >= rx1) return;
+    P.uprightRect = n == 4 && P.ne == 2 && P.edges[0].slope == 0 && P.edges[1].slope == 0;
+    P.rx0 = P.rx1 = 0;
+    if (P.uprightRect) {
+        float xl = std::min(P.edges[0].x0, P.edges[1].x0);
+        float xr = std::max(P.edges[0].x0, P.edges[1].x0);
+        P.rx0 = std::max(P.clipX0, int(std::ceil(xl - 0.5f)));
+        P.rx1 = std::min(P.clipX1, int(std::ceil(xr - 0.5f)));
+        if (P.rx0 >= P.rx1) return false;
     }
+    return true;
+}
+
+// One function for drawing and for finding hidden rows, so both see the very same span.
+[[gnu::noinline]] bool RasterBackend::Row(const Poly& P, int y, RowSpan& r) const {
+    float yc = float(y) + 0.5f;
+    int x0 = P.rx0, x1 = P.rx1;
+    if (!P.uprightRect) {
+        float xl = 1e30f, xr = -1e30f;
+        for (int k = 0; k < P.ne; ++k) {
+            const auto& e = P.edges[k];
+            if (yc < e.y0 || yc >= e.y1) continue;
+            float x = e.x0 + (yc - e.y0) * e.slope;
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (xl >= xr) return false;
+        x0 = std::max(P.clipX0, int(std::ceil(xl - 0.5f)));
+        x1 = std::min(P.clipX1, int(std::ceil(xr - 0.5f)));
+        if (x0 >= x1) return false;
+    }
+    r.x = x0;
+    r.n = x1 - x0;
+    r.upright = false;
+    const Tex* tex = P.tex;
+    if (!tex) return true;
+    float xc = float(x0) + 0.5f - P.x0, ycc = yc - P.y0f;
+    r.u = int32_t((P.u0 + P.dudx * xc + P.dudy * ycc) * 65536.0f);
+    r.v = int32_t((P.vv0 + P.dvdx * xc + P.dvdy * ycc) * 65536.0f);
+    r.tp = tex->argb.data();
+    if (P.dv == 0 && P.du > 0) {
+        // An unrotated row of the picture: skip its clear margins (round sprites' corners,
+        // the space around glyphs) without fetching them.
+        const int32_t du = P.du;
+        int ty = std::clamp(r.v >> 16, 0, tex->h - 1);
+        int64_t c0 = int64_t(tex->rowFirst[size_t(ty)]) << 16,
+                c1 = int64_t(tex->rowLast[size_t(ty)]) << 16;
+        if (c1 <= c0) return false;
+        int64_t lo = c0 > r.u ? (c0 - r.u + du - 1) / du : 0;
+        int64_t hi = c1 > r.u ? (c1 - r.u + du - 1) / du : 0;
+        lo = std::min<int64_t>(lo, r.n);
+        hi = std::min<int64_t>(hi, r.n);
+        if (lo >= hi) return false;
+        r.x += int(lo);
+        r.u += int32_t(lo) * du;
+        r.n = int(hi - lo);
+        r.tp += size_t(ty) * size_t(tex->w);
+        r.upright = true;
+    }
+    return true;
+}
+
+void RasterBackend::Draw(const Poly& P, int op) {
+    const Tex* tex = P.tex;
+    const Tint& tint = P.tint;
+    const int32_t du = P.du, dv = P.dv;
     // Taking the place of a pending clear: each row is cleared around what this polygon paints.
     const bool around = clearAround_ && tex && tint.white && tint.opaque;
     if (around) clearPending_ = false;
     clearAround_ = false;
     int clearedTo = 0;
-    for (int y = y0; y < y1; ++y) {
-        float yc = float(y) + 0.5f;
-        int x0 = rx0, x1 = rx1;
-        if (!upright) {
-            float xl = 1e30f, xr = -1e30f;
-            for (int k = 0; k < ne; ++k) {
-                const Edge& e = edges[k];
-                if (yc < e.y0 || yc >= e.y1) continue;
-                float x = e.x0 + (yc - e.y0) * e.slope;
-                xl = std::min(xl, x);
-                xr = std::max(xr, x);
-            }
-            if (xl >= xr) continue;
-            x0 = std::max(clipX0, int(std::ceil(xl - 0.5f)));
-            x1 = std::min(clipX1, int(std::ceil(xr - 0.5f)));
-            if (x0 >= x1) continue;
-        }
-        uint32_t* row = pixels_ + y * pitch_ + x0;
-        int n = x1 - x0;
-        if (!tex) {
-            SpanFlat(row, n, flat, ca);
+    const bool vec = VectorSpansFlag().load(std::memory_order_relaxed);
+    for (int y = P.y0; y < P.y1; ++y) {
+        if (op >= 0 && coveredBy_[size_t(y)] > op) {
+            ++stats_.rowsHidden;
             continue;
         }
-        float xc = float(x0) + 0.5f - v0.x, ycc = yc - v0.y;
-        int32_t u = int32_t((u0 + dudx * xc + dudy * ycc) * 65536.0f);
-        int32_t v = int32_t((vv0 + dvdx * xc + dvdy * ycc) * 65536.0f);
-        const uint32_t* tp = tex->argb.data();
-        bool upright = dv == 0 && du > 0;
-        if (upright) {
-            // An unrotated row of the picture: skip its clear margins (round sprites' corners,
-            // the space around glyphs) without fetching them.
-            int ty = std::clamp(v >> 16, 0, tex->h - 1);
-            int64_t c0 = int64_t(tex->rowFirst[size_t(ty)]) << 16,
-                    c1 = int64_t(tex->rowLast[size_t(ty)]) << 16;
-            if (c1 <= c0) continue;
-            int64_t lo = c0 > u ? (c0 - u + du - 1) / du : 0;
-            int64_t hi = c1 > u ? (c1 - u + du - 1) / du : 0;
-            lo = std::min<int64_t>(lo, n);
-            hi = std::min<int64_t>(hi, n);
-            if (lo >= hi) continue;
-            row += lo;
-            u += int32_t(lo) * du;
-            n = int(hi - lo);
-            tp += size_t(ty) * size_t(tex->w);
+        RowSpan r;
+        if (!Row(P, y, r)) continue;
+        uint32_t* row = pixels_ + y * pitch_ + r.x;
+        const int n = r.n;
+        if (!tex) {
+            FlatSpan(vec, row, n, P.flat, P.ca);
+            continue;
         }
         if (around) {
             ClearRows(clearedTo, y);
@@ -446,38 +747,84 @@ void RasterBackend::Polygon(const Vertex* const* p, int n, const Tex* tex) {
             std::fill(line, row, clearValue_);
             std::fill(row + n, line + w_, clearValue_);
         }
+        const bool upright = r.upright;
+        const uint32_t* tp = r.tp;
         if (upright && tex->opaque && tint.white && tint.opaque) {
-            SpanOpaqueRow(row, n, tp, u, du);
+            OpaqueRowSpan(vec, row, n, tp, tex->w, r.u, du);
             continue;
         }
         const int tw = tex->w, th = tex->h;
-        auto span = [&](auto white, auto opaque) {
-            constexpr bool kW = decltype(white)::value, kO = decltype(opaque)::value;
+        const int32_t u = r.u, v = r.v;
+        auto span = [&](auto mask, auto white, auto opaque) {
+            constexpr bool kM = decltype(mask)::value, kW = decltype(white)::value,
+                           kO = decltype(opaque)::value;
             if (upright)
-                SpanTextured<kW, kO, true>(row, n, tp, tw, th, u, v, du, dv, tint);
+                PictureSpan<kM, kW, kO, true>(vec, row, n, tp, tw, th, u, v, du, dv, tint, P.flat);
             else
-                SpanTextured<kW, kO, false>(row, n, tp, tw, th, u, v, du, dv, tint);
+                PictureSpan<kM, kW, kO, false>(vec, row, n, tp, tw, th, u, v, du, dv, tint, P.flat);
         };
         using T = std::true_type;
         using F = std::false_type;
         if (tex->mask && !tint.white) {
             if (tint.opaque)
-                upright ? SpanMask<true, true>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a)
-                        : SpanMask<true, false>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a);
+                span(T{}, F{}, T{});
             else
-                upright ? SpanMask<false, true>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a)
-                        : SpanMask<false, false>(row, n, tp, tw, th, u, v, du, dv, flat, tint.a);
+                span(T{}, F{}, F{});
         } else if (tint.white && tint.opaque) {
-            span(T{}, T{});
+            span(F{}, T{}, T{});
         } else if (tint.white) {
-            span(T{}, F{});
+            span(F{}, T{}, F{});
         } else if (tint.opaque) {
-            span(F{}, T{});
+            span(F{}, F{}, T{});
         } else {
-            span(F{}, F{});
+            span(F{}, F{}, F{});
         }
     }
     if (around) ClearRows(clearedTo, h_);
+}
+
+void RasterBackend::SetDeferred(bool on) {
+    if (deferred_ && !on) RunOps();
+    if (on && !deferred_) FlushClear();
+    deferred_ = on;
+}
+
+void RasterBackend::RunOps() {
+    if (ops_.empty()) return;
+    // From the last draw back: the last one that paints a whole row over, whatever is under it.
+    // Every draw before it may leave that row alone.
+    coveredBy_.assign(size_t(h_), -1);
+    for (int i = int(ops_.size()) - 1; i >= 0; --i) {
+        const Op& op = ops_[size_t(i)];
+        if (op.clear) {
+            if (op.rect.x != 0 || op.rect.w != w_) continue;
+            for (int y = op.rect.y; y < op.rect.y + op.rect.h; ++y)
+                if (coveredBy_[size_t(y)] < 0) coveredBy_[size_t(y)] = i;
+            continue;
+        }
+        if (!op.poly.writesOver) continue;
+        for (int y = op.poly.y0; y < op.poly.y1; ++y) {
+            RowSpan r;
+            if (coveredBy_[size_t(y)] < 0 && Row(op.poly, y, r) && r.x == 0 && r.n == w_)
+                coveredBy_[size_t(y)] = i;
+        }
+    }
+    for (size_t i = 0; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
+        if (!op.clear) {
+            Draw(op.poly, int(i));
+            continue;
+        }
+        for (int y = op.rect.y; y < op.rect.y + op.rect.h; ++y) {
+            if (coveredBy_[size_t(y)] > int(i)) {
+                ++stats_.rowsHidden;
+                continue;
+            }
+            uint32_t* line = pixels_ + y * pitch_ + op.rect.x;
+            std::fill(line, line + op.rect.w, op.value);
+        }
+    }
+    ops_.clear();
 }
 
 }  // namespace eng

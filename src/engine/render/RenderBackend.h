@@ -47,6 +47,7 @@ struct RenderStats {
     int spriteRasters = 0;  ///< sprite textures made this frame
     int spriteMisses = 0;   ///< sprites drawn at a near size while workers make theirs
     int textures = 0;       ///< live textures
+    int rowsHidden = 0;     ///< rows of a draw left out because a later one paints them over
 };
 
 class RenderBackend {

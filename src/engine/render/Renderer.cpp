@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DebugOverlay.h"
@@ -31,6 +34,25 @@ void SetSize(int w, int h) {
 
 namespace {
 
+// The render part of a component, or nullptr. A dynamic_cast on every component of every node
+// each frame cost as much as the rest of the walk (a failed cast compares type names), so the
+// answer is kept per concrete type: the base's offset in an object of a given type is fixed.
+RenderPart* AsRenderPart(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool part = false;
+    };
+    thread_local Entry cache[64];
+    const std::type_info& t = typeid(*c);
+    Entry& e = cache[(reinterpret_cast<uintptr_t>(&t) >> 4) & 63];
+    if (e.type != &t) {
+        auto* part = dynamic_cast<RenderPart*>(c);
+        e = {&t, part ? reinterpret_cast<char*>(part) - reinterpret_cast<char*>(c) : 0, !!part};
+    }
+    return e.part ? reinterpret_cast<RenderPart*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+}
+
 void Walk(Node* n, const Affine3& parent, int parentLayer, const Color& parentTint, int parentClip,
           SceneDraws& out, uint32_t& order, bool all) {
     if (!n->IsAlive() || (!all && !n->ActiveInHierarchy())) return;
@@ -43,7 +65,7 @@ void Walk(Node* n, const Affine3& parent, int parentLayer, const Color& parentTi
     for (size_t i = 0; i < count; ++i) {
         Component* c = n->ComponentAt(i);
         if (!c->IsAlive() || (!all && !c->Enabled())) continue;
-        auto* part = dynamic_cast<RenderPart*>(c);
+        RenderPart* part = AsRenderPart(c);
         if (!part) continue;
         if (part->PartKind() == RenderPart::Kind::Graphic) {
             hasGraphic = true;
@@ -79,7 +101,7 @@ void Walk(Node* n, const Affine3& parent, int parentLayer, const Color& parentTi
         for (size_t i = 0; i < count; ++i) {
             Component* c = n->ComponentAt(i);
             if (!c->IsAlive() || (!all && !c->Enabled())) continue;
-            auto* part = dynamic_cast<RenderPart*>(c);
+            RenderPart* part = AsRenderPart(c);
             if (!part || part->PartKind() != RenderPart::Kind::Graphic) continue;
             out.items.push_back({static_cast<Graphic*>(part), m, tint, clip, layer, order++});
         }

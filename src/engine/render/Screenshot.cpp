@@ -123,7 +123,9 @@ bool RenderScreenshot(Engine& engine, const std::string& pngPath, int w, int h, 
         }
         backend = std::make_unique<SdlBackend>(sdl, false);
     } else {
-        backend = std::make_unique<RasterBackend>(surface);
+        auto raster = std::make_unique<RasterBackend>(surface);
+        raster->SetDeferred(true);  // the picture is read after its frame ends
+        backend = std::move(raster);
     }
     {
         Renderer renderer(*backend);

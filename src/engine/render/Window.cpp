@@ -206,7 +206,9 @@ bool Window::CreateBackend() {
             log::Error(Str("window: no window surface: ", SDL_GetError()));
             return false;
         }
-        backend_ = std::make_unique<RasterBackend>(s);
+        auto raster = std::make_unique<RasterBackend>(s);
+        raster->SetDeferred(true);  // presented after its frame ends
+        backend_ = std::move(raster);
     }
     renderer_ = std::make_unique<Renderer>(*backend_);
     surfaceLost_ = false;
