@@ -121,10 +121,14 @@ GameRuntime::GameRuntime(const RuntimeOptions& options) {
         ServiceController::SetCacheFolder(
             eng::platform::CachePath(options.profileDir.empty() ? "" : profileDir_ + "cache"));
         CreateServiceRoot(*engine_);
+        Func::AfterFirstLaunch = [] {
+            if (ServiceController::instance) ServiceController::instance->ApplyAgain();
+        };
     }
 }
 
 GameRuntime::~GameRuntime() {
+    Func::AfterFirstLaunch = {};
     eng::input::AppPause().Unsubscribe(pauseHook_);
     eng::debug::SetProvider({});
     eng::input::SetWorldPicker({});

@@ -16,6 +16,7 @@ Func* Func::_instance = nullptr;
 std::function<std::string()> Func::SystemLanguageSource = [] {
     return eng::platform::SystemLanguage();
 };
+std::function<void()> Func::AfterFirstLaunch;
 
 namespace {
 eng::PrefsStore& Store() {
@@ -268,6 +269,7 @@ void Func::FirstTimePlay() {
     std::string lang = SystemLanguageSource ? SystemLanguageSource() : std::string();
     if (lang == "English" || lang == "Spanish" || lang == "Russian")
         store.SetString("Language", lang);
+    if (AfterFirstLaunch) AfterFirstLaunch();
 }
 
 void Func::KeepLastGood() {

@@ -23,6 +23,10 @@ class Func : public eng::Component {
     /// Where FirstTimePlay asks for the device language ("English", "Spanish", "Russian" or
     /// anything else). The platform's by default; tests replace it.
     static std::function<std::string()> SystemLanguageSource;
+    /// Runs after a brand-new profile's first-launch step has erased it, so that settings
+    /// written into it earlier in the start (remote settings from the cached answer, applied
+    /// while the loading screen shows) are written again rather than lost.
+    static std::function<void()> AfterFirstLaunch;
 
     void Awake() override;
     void OnDestroy() override;

@@ -207,6 +207,10 @@ void ServiceController::Update() {
     Apply();
 }
 
+void ServiceController::ApplyAgain() {
+    if (ischeckS3) Apply();
+}
+
 void ServiceController::Apply() {
     ischeckS3 = true;
     if (AdmobController* admob = Admob())

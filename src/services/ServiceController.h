@@ -56,6 +56,9 @@ class ServiceController : public eng::Component {
     float LoadAgainDelay() const { return loadAgainDelay_; }
 
     void FetchDataAsync();
+    /// Writes the last applied answer's settings again (the profile they went into was erased
+    /// by its first-launch step); nothing when none was applied.
+    void ApplyAgain();
 
     void Awake() override;
     void Start() override;
