@@ -276,12 +276,20 @@ def build(entry):
             owner = min(solid, key=lambda n: box_distance(art_box(parts[n]), q))
             if box_distance(art_box(parts[owner]), q) > HANDHOLD_REACH:
                 continue
-            # Kept out of the space over the rider where it can be (a rider lying in a tub or
-            # kneeling holds on over the body).
-            area = (q[0] - 0.13, q[1] - 0.13, q[0] + 0.13, q[1] + 0.13)
-            room = (clear_boxes(area, mine, 0.01, limit=6, keepout=escape) or
-                    clear_boxes(area, mine, 0.01, limit=6))
-            hold = min(room, key=lambda b: box_distance(b, q), default=None)
+            authored = tune.get("handholds", {}).get(pose)
+            if authored:
+                # Placed by hand where the one found below stands in another pose's way (the
+                # launch swings the sitting rider's head into the kneeling pose's handhold).
+                hold = tuple(authored)
+                if any(box_distance(hold, c) < c[2] + CLEAR for c in mine):
+                    sys.exit(f"make_vehicles: {name}: the handhold of {pose} meets its rider")
+            else:
+                # Kept out of the space over the rider where it can be (a rider lying in a tub
+                # or kneeling holds on over the body).
+                area = (q[0] - 0.13, q[1] - 0.13, q[0] + 0.13, q[1] + 0.13)
+                room = (clear_boxes(area, mine, 0.01, limit=6, keepout=escape) or
+                        clear_boxes(area, mine, 0.01, limit=6))
+                hold = min(room, key=lambda b: box_distance(b, q), default=None)
             if hold and box_distance(hold, q) <= GRIP_RADIUS - 0.02:
                 if shapes[owner][0] == "none":  # a piece the rider wraps, held at one spot
                     shapes[owner] = ("boxes", [])

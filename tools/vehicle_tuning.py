@@ -24,6 +24,8 @@ motors where they turn slower than that. Where the hands alone hold the rider on
 seat back to catch it), the push has to be strong, and tilted up by `push_up` degrees, for
 the vehicle to keep up with its rider: otherwise the 3000 N grips give way in the first steps.
 Those pushes were found by sweeping push and tilt over seeds (tests/vehicles keeps the check).
+`handholds` places a pose's handhold by hand (a box in the vehicle's frame) where the one
+tools/make_vehicles.py would find stands in another pose's way.
 """
 
 PLASTIC = ["audio/vehicles/crash_plastic_1", "audio/vehicles/crash_plastic_2",
@@ -71,7 +73,11 @@ VEHICLES = {
         sound=ROLL, pitch=(0.9, 1.7), crash=PLASTIC),
     "Wheelchair": dict(  # sturdy and slow
         mass={"frame": 12, "seat": 3, "wheelBig": 2, "wheelSmall": 0.4},
-        brk={"*": 800}, top=6, torque=60, move=120, push=1500, axle=4,
+        # the tilted launch lands the chair hard on its big wheels: they outlast it
+        brk={"*": 800, "wheelBig": 1000}, top=6, torque=60, move=120, push=3500, push_up=35,
+        axle=4,
+        # below the reach of the sitting rider's head, which the launch swings forward
+        handholds={"3_Kneel_Wheelchair": (0.36, 1.04, 0.41, 1.12)},
         sound=ROLL, pitch=(0.7, 1.2), crash=METAL),
     "Bathtub": dict(  # cast iron: heavy, slow, the duck and the tap fly off
         mass={"tub": 85, "duck": 0.3, "tap": 2, "wheelFront": 1, "wheelRear": 1},

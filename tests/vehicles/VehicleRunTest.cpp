@@ -156,8 +156,8 @@ Ride RideOff(int vehicle, float power, uint64_t seed) {
 
 /// The vehicles whose launch push was raised so that the hands hold the rider off the start.
 bool Retuned(int vehicle) {
-    return vehicle == 8 || vehicle == 10 || vehicle == 11 || vehicle == 13 || vehicle == 15 ||
-           vehicle == 16 || vehicle == 18;
+    return vehicle == 6 || vehicle == 8 || vehicle == 10 || vehicle == 11 || vehicle == 13 ||
+           vehicle == 15 || vehicle == 16 || vehicle == 18;
 }
 
 /// For every vehicle and both gauge fills, the rider rides off the start in most seeds. The
@@ -219,20 +219,20 @@ TEST(VehicleRun, NothingBreaksOffFromTheLaunchOrTheRideOnFlatGround) {
         EXPECT_EQ(BrokenOnTheFlat(vehicle, 1.0f, 1.5), "") << "vehicle " << vehicle;
 }
 
-// The vehicles whose rider used to come off at the launch. Three still lose it there: the Moto
-// (14: no push found keeps the hands on without the run outlasting its time limit), the
-// Wheelchair (6: the sitting rider's head hits the kneeling pose's handhold) and the Truck (17:
-// the launch throws the rider up off a vehicle too heavy to follow, and the grips give way in
+// The vehicles whose rider used to come off at the launch (the Wheelchair's sitting rider met
+// the kneeling pose's handhold with its head). Two still lose it there: the Moto (14: no push
+// found keeps the hands on without the run outlasting its time limit) and the Truck (17: the
+// launch throws the rider up off a vehicle too heavy to follow, and the grips give way in
 // every seed; a seat that broke off at the launch used to hide it, the rider flying off with
 // the seat in its hands).
 TEST(VehicleRun, RidersRideOffTheStartAndComeOffInTheCrash) {
-    RideOffTable({10, 13, 15, 16, 18}, 3);
+    RideOffTable({6, 10, 13, 15, 16, 18}, 3);
 }
 
 TEST(LongVehicleSweep, EveryOtherRiderRidesOffTheStartOnTenSeeds) {
     std::vector<int> all;
     for (int v = 1; v <= 18; ++v)
-        if (v != 6 && v != 14 && v != 17) all.push_back(v);
+        if (v != 14 && v != 17) all.push_back(v);
     RideOffTable(all, 10);
 }
 
