@@ -201,6 +201,14 @@ def build(entry):
         escape.append((min(c[0] - c[2] for c in upper), pelvis[1] + 0.3,
                        max(c[0] + c[2] for c in upper), 20))
 
+    # A part listed in `sweep` is also kept clear of where the launch throws the rider in the
+    # first steps, before the vehicle has caught up: the rider's legs flung into a tank tear
+    # the hands off the handlebar.
+    def swept(pname):
+        dx, dy = tune.get("sweep", {}).get(pname, (0, 0))
+        return [(c[0] + dx * t, c[1] + dy * t, c[2]) for t in (0.25, 0.5, 0.75, 1.0)
+                for c in circles] if dx or dy else []
+
     # Colliders in the vehicle's frame: wheels as they are, boxes cut clear of the rider.
     shapes = {}
     for p in art["parts"]:
@@ -210,7 +218,7 @@ def build(entry):
             continue
         bw, bh = p["box"]
         box = (x - bw / 2, y - bh / 2, x + bw / 2, y + bh / 2)
-        got = clear_boxes(box, circles, 0.01, keepout=escape)
+        got = clear_boxes(box, circles + swept(p["name"]), 0.01, keepout=escape)
         if not got:
             if p["name"] == chassis:
                 sys.exit(f"make_vehicles: {name}: no room for the chassis collider")

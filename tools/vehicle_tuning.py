@@ -24,7 +24,9 @@ motors where they turn slower than that. Where the hands alone hold the rider on
 seat back to catch it), the push has to be strong, and tilted up by `push_up` degrees, for
 the vehicle to keep up with its rider: otherwise the 3000 N grips give way in the first steps.
 Those pushes were found by sweeping push and tilt over seeds (tests/vehicles keeps the check).
-`handholds` places a pose's handhold by hand (a box in the vehicle's frame) where the one
+`sweep` keeps a part's colliders clear of the rider moved by up to (dx, dy) m too, where the
+launch throws the rider into the part before the vehicle has caught up. `handholds` places a
+pose's handhold by hand (a box in the vehicle's frame) where the one
 tools/make_vehicles.py would find stands in another pose's way.
 """
 
@@ -119,6 +121,8 @@ VEHICLES = {
         mass={"body": 140, "fork": 12, "handlebar": 4, "seat": 4, "exhaust": 7,
               "wheelFront": 10, "wheelRear": 12},
         brk={"*": 320}, top=22, torque=800, move=1600, push=16000,
+        # the launch flings the rider's knees and forearms forward into the tank and the fork
+        sweep={"body": (0.4, 0.4), "fork": (0.4, 0.4)},
         sound=MOTO, pitch=(0.8, 2.2), crash=METAL),
     "Moto 2": dict(  # showcase: the fastest
         mass={"body": 150, "fork": 12, "handlebar": 4, "seat": 3, "exhaust": 6,

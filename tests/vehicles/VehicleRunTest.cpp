@@ -220,19 +220,18 @@ TEST(VehicleRun, NothingBreaksOffFromTheLaunchOrTheRideOnFlatGround) {
 }
 
 // The vehicles whose rider used to come off at the launch (the Wheelchair's sitting rider met
-// the kneeling pose's handhold with its head). Two still lose it there: the Moto (14: no push
-// found keeps the hands on without the run outlasting its time limit) and the Truck (17: the
-// launch throws the rider up off a vehicle too heavy to follow, and the grips give way in
-// every seed; a seat that broke off at the launch used to hide it, the rider flying off with
-// the seat in its hands).
+// the kneeling pose's handhold with its head, the Moto's knees and forearms its tank and fork).
+// One still loses it there: the Truck (17: the launch throws the rider up off a vehicle too
+// heavy to follow, and the grips give way in every seed; a seat that broke off at the launch
+// used to hide it, the rider flying off with the seat in its hands).
 TEST(VehicleRun, RidersRideOffTheStartAndComeOffInTheCrash) {
-    RideOffTable({6, 10, 13, 15, 16, 18}, 3);
+    RideOffTable({6, 10, 13, 14, 15, 16, 18}, 3);
 }
 
 TEST(LongVehicleSweep, EveryOtherRiderRidesOffTheStartOnTenSeeds) {
     std::vector<int> all;
     for (int v = 1; v <= 18; ++v)
-        if (v != 14 && v != 17) all.push_back(v);
+        if (v != 17) all.push_back(v);
     RideOffTable(all, 10);
 }
 
