@@ -20,9 +20,11 @@ namespace {
 
 constexpr int kW = 1280, kH = 720;
 
-/// Stages `screen` in `language`, draws it to screens/lang_<language>_<screen>.png, and returns
-/// the keys that were missing on the way.
-std::vector<std::string> Shoot(const std::string& language, const std::string& screen) {
+/// Stages `screen` in `language`, draws it to screens/<prefix><language>_<screen>.png, and
+/// returns the keys that were missing on the way. The two suites use their own prefixes: run
+/// side by side they would write the same file at once.
+std::vector<std::string> Shoot(const std::string& language, const std::string& screen,
+                               const std::string& prefix = "lang_") {
     std::vector<std::string> missing;
     eng::log::SetSink([&missing](bool isError, std::string_view text) {
         if (isError && text.find("Error text at nameID=") != std::string_view::npos)
@@ -41,8 +43,8 @@ std::vector<std::string> Shoot(const std::string& language, const std::string& s
         EXPECT_NE(StageShellScreen(rt.engine(), screen), nullptr) << screen;
         EXPECT_EQ(Func::_instance ? Func::_instance->Language() : "", language);
         std::filesystem::create_directories(WRECKDOLL_BINARY_DIR "/screens");
-        std::string file =
-            std::string(WRECKDOLL_BINARY_DIR "/screens/lang_") + language + "_" + screen + ".png";
+        std::string file = std::string(WRECKDOLL_BINARY_DIR "/screens/") + prefix + language + "_" +
+                           screen + ".png";
         EXPECT_TRUE(eng::RenderScreenshot(rt.engine(), file, kW, kH, 2));
         testpic::Picture p;
         EXPECT_TRUE(p.Load(file) && p.w == kW) << file;
@@ -58,7 +60,7 @@ std::vector<std::string> Shoot(const std::string& language, const std::string& s
 TEST(LanguageScreens, RussianDailyGiftMissionBannerAndEndPanelHaveEveryText) {
     for (const char* screen : {"Daily", "MissionBanner", "EndPanel"}) {
         SCOPED_TRACE(screen);
-        EXPECT_EQ(Shoot("Russian", screen), std::vector<std::string>{});
+        EXPECT_EQ(Shoot("Russian", screen, "lang_check_"), std::vector<std::string>{});
     }
 }
 
