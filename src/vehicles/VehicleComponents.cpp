@@ -31,7 +31,8 @@ void RegisterVehicleComponents() {
         .Field("_engineBroken", &V::_engineBroken)
         .Field("_IsUseHolderFoot", &V::_IsUseHolderFoot)
         .Field("_isUseMoveForce", &V::_isUseMoveForce)
-        .Field("abc", &V::abc);
+        .Field("abc", &V::abc)
+        .Field("_MaxSpeedUpPushes", &V::_MaxSpeedUpPushes);
     eng::Register<EngineAudio>("EngineAudio")
         .Field("_Pitch", &EngineAudio::_Pitch)
         .Field("_MaxPitch", &EngineAudio::_MaxPitch)

@@ -153,15 +153,17 @@ void SpanFlat(uint32_t* dst, int n, uint32_t color, uint32_t a) {
 // The same loops eight pixels at a time on CPUs with AVX2, picked at run time; every result is
 // computed by the same integer formula as the plain loop above, so the pixels are identical.
 
-std::atomic<bool>& VectorSpansFlag() {
-    static std::atomic<bool> on{[] {
+bool CpuHasAvx2() {
 #ifdef WD_RASTER_AVX2
-        __builtin_cpu_init();
-        return bool(__builtin_cpu_supports("avx2"));
+    __builtin_cpu_init();
+    return bool(__builtin_cpu_supports("avx2"));
 #else
-        return false;
+    return false;
 #endif
-    }()};
+}
+
+std::atomic<bool>& VectorSpansFlag() {
+    static std::atomic<bool> on{CpuHasAvx2()};
     return on;
 }
 
@@ -461,14 +463,7 @@ void RasterBackend::FlushClear() {
 }
 
 bool RasterBackend::UseVectorSpans(bool on) {
-#ifndef WD_RASTER_AVX2
-    on = false;
-#else
-    if (on) {
-        __builtin_cpu_init();
-        on = __builtin_cpu_supports("avx2");
-    }
-#endif
+    on = on && CpuHasAvx2();
     VectorSpansFlag().store(on);
     return on;
 }
