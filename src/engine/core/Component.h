@@ -3,7 +3,10 @@
 // dropped from that hook's list the first time the base version runs).
 #pragma once
 
+#include <atomic>
+#include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -54,17 +57,62 @@ class Component : public Object {
     // As with the frame hooks, the base versions mark themselves unheard the first time they
     // run, so the physics world stops following pairs nobody listens to. An override must not
     // call these base versions.
-    virtual void OnCollisionEnter(const Collision&) { unheard_ |= kHearEnter; }
-    virtual void OnCollisionStay(const Collision&) { unheard_ |= kHearStay; }
-    virtual void OnCollisionExit(const Collision&) { unheard_ |= kHearExit; }
-    virtual void OnTriggerEnter(Collider*) { unheard_ |= kHearTriggerEnter; }
-    virtual void OnTriggerStay(Collider*) { unheard_ |= kHearTriggerStay; }
-    virtual void OnTriggerExit(Collider*) { unheard_ |= kHearTriggerExit; }
+    virtual void OnCollisionEnter(const Collision&) { MarkUnheard(kHearEnter); }
+    virtual void OnCollisionStay(const Collision&) { MarkUnheard(kHearStay); }
+    virtual void OnCollisionExit(const Collision&) { MarkUnheard(kHearExit); }
+    virtual void OnTriggerEnter(Collider*) { MarkUnheard(kHearTriggerEnter); }
+    virtual void OnTriggerStay(Collider*) { MarkUnheard(kHearTriggerStay); }
+    virtual void OnTriggerExit(Collider*) { MarkUnheard(kHearTriggerExit); }
     static constexpr uint8_t kHearEnter = 1, kHearStay = 2, kHearExit = 4, kHearTriggerEnter = 8,
                              kHearTriggerStay = 16, kHearTriggerExit = 32;
     /// The contact and trigger hooks (kHear* bits) this component may listen to: every hook
     /// whose base version has not yet run counts as overridden.
     uint8_t ContactHooks() const { return uint8_t(~unheard_ & 0x3f); }
+    /// Moves whenever any node's hooks may have changed: a component added or destroyed, or a
+    /// base hook run for the first time. Hook bits read while it stays put are still right.
+    static uint64_t HooksVersion() { return hooksVersion_.load(std::memory_order_relaxed); }
+    static void HooksChanged() { hooksVersion_.fetch_add(1, std::memory_order_relaxed); }
+    /// The contact hooks that type T leaves to the base versions above (an override hidden
+    /// from here counts as heard).
+    template <typename T>
+    static constexpr uint8_t InheritedContactHooks() {
+        using Hit = void (Component::*)(const Collision&);
+        using Touch = void (Component::*)(Collider*);
+        uint8_t bits = 0;
+        if constexpr (requires {
+                          { &T::OnCollisionEnter } -> std::same_as<Hit>;
+                      })
+            bits |= kHearEnter;
+        if constexpr (requires {
+                          { &T::OnCollisionStay } -> std::same_as<Hit>;
+                      })
+            bits |= kHearStay;
+        if constexpr (requires {
+                          { &T::OnCollisionExit } -> std::same_as<Hit>;
+                      })
+            bits |= kHearExit;
+        if constexpr (requires {
+                          { &T::OnTriggerEnter } -> std::same_as<Touch>;
+                      })
+            bits |= kHearTriggerEnter;
+        if constexpr (requires {
+                          { &T::OnTriggerStay } -> std::same_as<Touch>;
+                      })
+            bits |= kHearTriggerStay;
+        if constexpr (requires {
+                          { &T::OnTriggerExit } -> std::same_as<Touch>;
+                      })
+            bits |= kHearTriggerExit;
+        return bits;
+    }
+    /// A new T that is known from the start not to hear the hooks it does not override, so a
+    /// pair of such components is never followed (the way to make components for a node).
+    template <typename T, typename... Args>
+    static std::unique_ptr<T> CreateAs(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        c->unheard_ = InheritedContactHooks<T>();
+        return c;
+    }
     /// A joint on this node broke; `force` is the measured force in newtons.
     virtual void OnJointBreak(float /*force*/) {}
 
@@ -93,6 +141,13 @@ class Component : public Object {
     uint8_t skipHooks_ = 0;
     uint8_t unheard_ = 0;  ///< kHear* bits of contact hooks known not to be overridden
     int updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
+    static inline std::atomic<uint64_t> hooksVersion_{0};
+
+    void MarkUnheard(uint8_t bit) {
+        if (unheard_ & bit) return;
+        unheard_ |= bit;
+        HooksChanged();
+    }
 };
 
 }  // namespace eng

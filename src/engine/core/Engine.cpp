@@ -73,6 +73,7 @@ void Engine::Destroy(Node* node, float delay) {
         delayedDestroys_.push_back({node, time.time + delay});
         return;
     }
+    Component::HooksChanged();
     std::vector<Node*> stack{node};
     while (!stack.empty()) {
         Node* n = stack.back();
@@ -88,6 +89,7 @@ void Engine::Destroy(Node* node, float delay) {
 void Engine::Destroy(Component* component) {
     if (!component || !component->IsAlive()) return;
     component->MarkDestroyed();
+    Component::HooksChanged();
     destroyComponents_.push_back(component);
 }
 

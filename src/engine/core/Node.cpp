@@ -24,6 +24,7 @@ void Node::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
+    Component::HooksChanged();
     if (activeInHierarchy_) {
         if (Engine* e = Engine::TryGet()) e->OnComponentActivated(raw);
     }

@@ -78,7 +78,7 @@ class Node final : public Object {
     // [SECTION] components
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        auto owned = T::template CreateAs<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         AttachComponent(std::move(owned));
         return raw;

@@ -289,7 +289,7 @@ template <typename T>
 TypeBuilder<T> Register(const std::string& name) {
     TypeDesc& d = ComponentRegistry::Instance().Add(name, std::type_index(typeid(T)));
     if constexpr (std::is_default_constructible_v<T>) {
-        d.create = [] { return std::unique_ptr<Component>(new T()); };
+        d.create = [] { return std::unique_ptr<Component>(Component::CreateAs<T>()); };
     }
     return TypeBuilder<T>(d);
 }

@@ -226,7 +226,7 @@ struct Cache {
     std::map<std::string, std::shared_ptr<const Json>> json;
     std::map<std::string, Ref<Node>> templates;
     std::map<std::string, std::string> found;  // resource path -> file
-    std::vector<std::string> loading;  // templates being built, to catch self-inclusion
+    std::vector<std::string> loading;          // templates being built, to catch self-inclusion
 };
 
 Cache& GetCache() {

@@ -137,10 +137,10 @@ struct alignas(64) ColliderRec {
     BodyRec* body = nullptr;
     uint32_t id = 0;  ///< engine order
     bool trigger = false;
-    uint8_t listen = 0;     ///< Hook bits its receivers override, as read at step listenStep
+    uint8_t listen = 0;     ///< Hook bits its receivers override, read at listenVersion
     bool attached = false;  ///< has a shape and a place (body child or own object)
     bool inWorld = false;
-    int64_t listenStep = -1;
+    uint64_t listenVersion = ~uint64_t(0);  ///< Component::HooksVersion() when read
     int layer = 0;
     uint32_t syncedVersion = 0;
     float friction = 0, bounciness = 0;  ///< the component's, for new contacts
@@ -490,6 +490,12 @@ uint8_t HooksOnNode(const Node* n) {
 
 ColliderRec* ColliderOfInfo(const ObjInfo* info, int childIndex);
 
+/// Drops what an object remembers of its colliders' hooks (see Impl::ObjectHeard).
+void ForgetListening(btCollisionObject& o) {
+    o.setUserIndex2(-1);
+    o.setUserIndex3(-1);
+}
+
 const ColliderRec* LeafCollider(const btCollisionObjectWrapper* w) {
     const btCollisionShape* s = w->getCollisionShape();
     if (!s) return nullptr;
@@ -691,6 +697,23 @@ class PlaneBoxBoxAlgorithm : public btActivatingCollisionAlgorithm {
     btPersistentManifold* manifold_ = nullptr;
 };
 
+/// The friction and bounciness of the collider a contact touches. An object whose shape is one
+/// collider's keeps that collider's values itself, next to what Bullet has just read: with
+/// thousands of bodies in play the collider's record is a cache miss away.
+bool LeafMaterial(const btCollisionObjectWrapper* w, float& friction, float& bounciness) {
+    const btCollisionObject* o = w->getCollisionObject();
+    if (w->getCollisionShape() == o->getCollisionShape()) {
+        friction = o->getFriction();
+        bounciness = o->getRestitution();
+        return true;
+    }
+    const ColliderRec* c = LeafCollider(w);
+    if (!c) return false;
+    friction = c->friction;
+    bounciness = c->bounciness;
+    return true;
+}
+
 /// Every new contact point: the two colliders average their friction and bounciness, and the
 /// point rubs along the plane. Left to itself Bullet picks one friction direction from an
 /// arbitrary tangent basis when contacts are slow, which can be z: a resting stack then has no
@@ -704,12 +727,10 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
         cp.m_lateralFrictionDir2 = btVector3(0, 0, 1);
         cp.m_contactPointFlags |= BT_CONTACT_FLAG_LATERAL_FRICTION_INITIALIZED;
     }
-    const ColliderRec* a = LeafCollider(w0);
-    const ColliderRec* b = LeafCollider(w1);
-    if (a && b && a->comp && b->comp) {
-        // From the records: a component is a cache miss away once thousands are in play.
-        cp.m_combinedFriction = 0.5f * (a->friction + b->friction);
-        cp.m_combinedRestitution = 0.5f * (a->bounciness + b->bounciness);
+    float f0, r0, f1, r1;
+    if (LeafMaterial(w0, f0, r0) && LeafMaterial(w1, f1, r1)) {
+        cp.m_combinedFriction = 0.5f * (f0 + f1);
+        cp.m_combinedRestitution = 0.5f * (r0 + r1);
     }
     return true;
 }
@@ -1088,6 +1109,7 @@ struct PhysicsWorld::Impl {
     void CollectBreaks();
     void CollectContacts();
     uint8_t Listening(ColliderRec& c);
+    bool ObjectHeard(const btCollisionObject* o);
     /// Tracks a touching pair that someone listens to; `stay` when someone hears it staying.
     void RecordPair(ColliderRec* c0, ColliderRec* c1, const btPersistentManifold& m,
                     const int* points, int count, bool stay);
@@ -1513,9 +1535,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
     body->setCollisionFlags(body->getCollisionFlags() |
                             btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     if (!b.solids.empty()) {
-        body->setFriction(b.solids[0]->comp->Friction());
-        body->setRestitution(b.solids[0]->comp->Bounciness());
+        body->setFriction(b.solids[0]->friction);
+        body->setRestitution(b.solids[0]->bounciness);
     }
+    ForgetListening(*body);  // its colliders may have changed
 
     Quat rot = n->Rotation();
     Quat rest = (Quat::FromZ(-np.angle * kRad2Deg) * rot).Normalized();
@@ -1662,6 +1685,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec& c) {
     c.attached = true;
     BodyRec* b = NearestBody(c.node);
     c.body = b;
+    c.listenVersion = ~uint64_t(0);  // the body's node hears it too
     if (b && !c.trigger) {
         c.info = {ObjKind::Body, b, nullptr};
         b->solids.push_back(&c);
@@ -2250,7 +2274,8 @@ void PhysicsWorld::Impl::CollectContacts() {
         if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        if (!o0->isActive() && !o1->isActive()) continue;  // asleep together: unchanged
+        if (!o0->isActive() && !o1->isActive()) continue;    // asleep together: unchanged
+        if (!ObjectHeard(o0) && !ObjectHeard(o1)) continue;  // no pair of it is tracked
         auto* i0 = static_cast<const ObjInfo*>(o0->getUserPointer());
         auto* i1 = static_cast<const ObjInfo*>(o1->getUserPointer());
         // Points of one manifold normally share one collider pair; compound children may not.
@@ -2311,12 +2336,36 @@ void PhysicsWorld::Impl::CollectContacts() {
 }
 
 uint8_t PhysicsWorld::Impl::Listening(ColliderRec& c) {
-    if (c.listenStep == steps) return c.listen;
+    // Walking the components costs a few cache misses per collider, which a big world pays on
+    // every touching pair: the bits are kept until some component's hooks may have changed.
+    uint64_t version = Component::HooksVersion();
+    if (c.listenVersion == version) return c.listen;
     uint8_t bits = HooksOnNode(c.node);
     if (c.body && c.body->node != c.node) bits |= HooksOnNode(c.body->node);
     c.listen = bits;
-    c.listenStep = steps;
+    c.listenVersion = version;
     return bits;
+}
+
+/// Whether any collider of the object may hear a contact. The answer is kept in the object's
+/// spare user fields, tagged with the hooks version, so a manifold nobody hears is passed over
+/// without reading its points or the colliders' records.
+bool PhysicsWorld::Impl::ObjectHeard(const btCollisionObject* o) {
+    uint64_t version = Component::HooksVersion();
+    int lo = int(uint32_t(version)), hi = int(uint32_t(version >> 32));
+    if (o->getUserIndex2() == lo && o->getUserIndex3() == hi) return o->getUserIndex() != 0;
+    auto* info = static_cast<const ObjInfo*>(o->getUserPointer());
+    uint8_t bits = 0;
+    if (info && info->kind == ObjKind::Body) {
+        for (ColliderRec* c : info->body->solids) bits |= Listening(*c);
+    } else if (info && info->collider) {
+        bits = Listening(*info->collider);
+    }
+    auto* self = const_cast<btCollisionObject*>(o);
+    self->setUserIndex(bits);
+    self->setUserIndex2(lo);
+    self->setUserIndex3(hi);
+    return bits != 0;
 }
 
 void PhysicsWorld::Impl::RecordPair(ColliderRec* c0, ColliderRec* c1, const btPersistentManifold& m,
@@ -2760,6 +2809,10 @@ void PhysicsWorld::ColliderChanged(Collider* c, bool shape) {
     if (rec->object) {
         rec->object->setFriction(c->Friction());
         rec->object->setRestitution(c->Bounciness());
+    }
+    if (rec->body && rec->body->direct == rec && rec->body->body) {
+        rec->body->body->setFriction(c->Friction());
+        rec->body->body->setRestitution(c->Bounciness());
     }
 }
 

@@ -305,8 +305,9 @@ namespace {
 /// Slides a 0.5 box (friction 0.3, bounciness 0.2) along the ground at 6 units per second and
 /// returns where it has stopped two seconds later. `twins` first adds boxes of the same size with
 /// other materials far away, as a body of its own or as a compound child: boxes of one size share
-/// their shape, and each must still rub with its own material.
-Vec3 Slide(int twins, bool compoundChild) {
+/// their shape, and each must still rub with its own material. `late` starts the slider at
+/// friction 1 and changes it to 0.3 after the first step.
+Vec3 Slide(int twins, bool compoundChild, bool late = false) {
     Engine engine;
     PhysicsWorld world(1);
     world.Attach(engine);
@@ -334,12 +335,15 @@ Vec3 Slide(int twins, bool compoundChild) {
     }
     auto* c = shapeNode->AddComponent<BoxCollider>();
     c->SetSize({0.5f, 0.5f, 1});
-    c->SetFriction(0.3f);
+    c->SetFriction(late ? 1 : 0.3f);
     c->SetBounciness(0.2f);
     auto* rb = n->AddComponent<Rigidbody>();
     rb->SetMass(2);
     rb->SetVelocity({6, 0, 0});
-    for (int i = 0; i < 120; ++i) engine.StepFrame(kStep);
+    for (int i = 0; i < 120; ++i) {
+        engine.StepFrame(kStep);
+        if (late && i == 0) c->SetFriction(0.3f);
+    }
     return n->Position();
 }
 
@@ -351,6 +355,9 @@ TEST(PhysicsShapes, BoxesOfOneSizeShareAShapeButEachKeepsItsMaterial) {
         // Friction is the mean of the two colliders' (0.3 and the ground's 0.6): v^2 / (2 mu g).
         EXPECT_NEAR(alone.x, 36 / (2 * 0.45f * 9.81f), 0.4f) << child;
         EXPECT_EQ(Slide(3, child), alone) << child;
+        // A material changed on a built body rubs from the next step on (one step at friction 1
+        // costs about 0.1 of the slide).
+        EXPECT_NEAR(Slide(0, child, true).x, alone.x - 0.1f, 0.1f) << child;
     }
 }
 

@@ -117,6 +117,19 @@ struct MixedEar : Tally, EdgeEar {
 struct Deaf : Component {
     void OnJointBreak(float) override {}
 };
+/// Its end-of-contact hook is out of sight from outside the class, so it must count as heard.
+class HiddenExit : public Component {
+    void OnCollisionExit(const Collision&) override {}
+};
+
+constexpr uint8_t kAllContactHooks = Component::kHearEnter | Component::kHearStay |
+                                     Component::kHearExit | Component::kHearTriggerEnter |
+                                     Component::kHearTriggerStay | Component::kHearTriggerExit;
+static_assert(Component::InheritedContactHooks<Deaf>() == kAllContactHooks);
+static_assert(Component::InheritedContactHooks<MixedEar>() ==
+              (kAllContactHooks & ~(Component::kHearEnter | Component::kHearExit)));
+static_assert(Component::InheritedContactHooks<HiddenExit>() ==
+              (kAllContactHooks & ~Component::kHearExit));
 
 }  // namespace
 
@@ -126,13 +139,13 @@ TEST_F(PhysicsTest, ContactsAreTrackedOnlyWhileSomeoneListens) {
     box->AddComponent<Deaf>();
     Body(box)->SetVelocity({1, 0, 0});  // slides: stays awake
     Steps(5);
-    // The deaf component has not yet shown it ignores the end of a contact, so the pair is
-    // still followed: a listener joining it now hears no begin (the contact began before it).
+    // Nothing on the pair overrides a contact hook, so it is not followed: for a listener
+    // joining now the contact begins.
     auto* ear = box->AddComponent<MixedEar>();
     Steps(11);
-    EXPECT_EQ(ear->enters, 0);
+    EXPECT_EQ(ear->enters, 1);
     EXPECT_EQ(ear->exits, 0);
-    // A full listener added now hears stays from its first step on.
+    // A full listener added now hears stays from its first step on, and no second begin.
     auto* full = box->AddComponent<Listener>();
     Steps(3);
     EXPECT_EQ(full->Count("enter"), 0);
@@ -141,8 +154,7 @@ TEST_F(PhysicsTest, ContactsAreTrackedOnlyWhileSomeoneListens) {
     Steps(20);
     EXPECT_EQ(ear->exits, 1);
     EXPECT_EQ(full->Count("exit"), 1);
-    // Listeners gone, and the deaf component has now ignored every hook: the pair is dropped,
-    // so it begins again for a listener that comes back.
+    // Listeners gone: the pair is dropped, so it begins again for a listener that comes back.
     engine.Destroy(ear);
     engine.Destroy(full);
     Steps(60);
