@@ -54,6 +54,7 @@ enum BodyChange : int {
     kChangeConstraints = 16,
     kChangeCenterOfMass = 32,
     kChangeContinuous = 64,
+    kChangeMaxAngularVelocity = 128,
 };
 
 namespace {
@@ -209,25 +210,28 @@ class BlockArena {
 };
 
 struct alignas(64) BodyRec {
-    // What the node sync before and after Bullet's step reads, first: two cache lines.
+    // What the node sync before and after Bullet's step reads, first: two cache lines, of
+    // which a body without joints or triggers only needs the first.
     Node* node = nullptr;
     BlockArena<btRigidBody>::Ptr body;
     uint32_t syncedVersion = 0;
     int layer = 0;
     Vec3 preVelocity;
     float nodeZ = 0;
+    float maxAngularVelocity = 0;  ///< the component's, radians per second (0: no bound)
     bool kinematic = false;
     bool hasRest = false;
     bool inWorld = false;
     bool built = false;
     bool shapeDirty = true;
-    Rigidbody* comp = nullptr;
+    bool hasTriggers = false;  ///< triggers is not empty
     std::vector<JointRec*> joints;
     std::vector<ColliderRec*> triggers;
     Vec3 com{};  ///< centre of mass in the node frame, scaled
     // Then what the contact passes read.
     ObjInfo info;
     ColliderRec* direct = nullptr;  ///< the one solid, when it is the body's shape itself
+    Rigidbody* comp = nullptr;
     Quat restRot;  ///< node rotation = FromZ(angle) * restRot (tilts the physics ignores)
     Vec3 kinematicVelocity;
     uint32_t serial = 0;
@@ -1566,6 +1570,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRec& b) {
 void PhysicsWorld::Impl::ApplyBodyProps(BodyRec& b) {
     btRigidBody* body = b.body.get();
     const Rigidbody& rb = *b.comp;
+    b.maxAngularVelocity = rb.MaxAngularVelocity();
     int flags = body->getCollisionFlags();
     if (b.kinematic) {
         body->setMassProps(0, btVector3(0, 0, 0));
@@ -1704,6 +1709,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec& c) {
         c.local = LocalInBody(*b, c);
         o->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b->triggers.push_back(&c);
+        b->hasTriggers = true;
         if (!b->shapeDirty) PlaceBodyTriggers(*b);
         return;
     }
@@ -1731,6 +1737,7 @@ void PhysicsWorld::Impl::Detach(ColliderRec& c) {
         if (c.body->direct == &c) c.body->direct = nullptr;
         std::erase(c.body->solids, &c);
         if (std::erase(c.body->triggers, &c) == 0) c.body->shapeDirty = true;
+        c.body->hasTriggers = !c.body->triggers.empty();
     }
     std::erase(statics, &c);
     c.body = nullptr;
@@ -2069,7 +2076,7 @@ void PhysicsWorld::Impl::PreStep(float dt) {
         } else {
             b->preVelocity = body->isActive() ? Planar(body->getLinearVelocity()) : Vec3{};
         }
-        if (b->triggers.empty()) continue;
+        if (!b->hasTriggers) continue;
         bool active = body->isActive();
         for (ColliderRec* t : b->triggers) {
             btCollisionObject* o = t->object.get();
@@ -2207,7 +2214,7 @@ void PhysicsWorld::Impl::PostStep() {
         if (!active && b->node->TransformVersion() == b->syncedVersion) continue;
         if (active) {
             float w = body->getAngularVelocity().z();
-            float maxW = b->comp->MaxAngularVelocity();
+            float maxW = b->maxAngularVelocity;
             if (maxW > 0 && std::fabs(w) > maxW)
                 body->setAngularVelocity({0, 0, std::copysign(maxW, w)});
         }
@@ -2640,6 +2647,10 @@ bool PhysicsWorld::EnsureBody(const Rigidbody* rb) {
 void PhysicsWorld::BodyChanged(Rigidbody* rb, int what) {
     BodyRec* b = rb->rec_;
     if (!b || !b->built) return;  // read when the body is built
+    if (what == kChangeMaxAngularVelocity) {
+        b->maxAngularVelocity = rb->MaxAngularVelocity();
+        return;
+    }
     if (what & (kChangeKinematic | kChangeCenterOfMass))
         impl_->RebuildBody(*b);
     else

@@ -10,7 +10,7 @@ namespace eng {
 // Same bits as BodyChange in PhysicsWorld.cpp.
 namespace {
 constexpr int kMass = 1, kDamping = 2, kKinematic = 4, kGravity = 8, kConstraints = 16,
-              kCenterOfMass = 32, kContinuous = 64;
+              kCenterOfMass = 32, kContinuous = 64, kMaxAngularVelocity = 128;
 }
 
 Rigidbody::~Rigidbody() {
@@ -77,6 +77,7 @@ void Rigidbody::SetContinuousCollision(bool on) {
 
 void Rigidbody::SetMaxAngularVelocity(float radPerSecond) {
     maxAngularVelocity_ = std::max(0.0f, radPerSecond);
+    Changed(kMaxAngularVelocity);
 }
 
 Vec3 Rigidbody::Velocity() const {

@@ -52,6 +52,24 @@ TEST_F(PhysicsTest, RelativeForceTorqueAndForceAtAPoint) {
     EXPECT_GT(pushed->AngularVelocity().z, 0.5f);  // pushed up on its right: turns ccw
 }
 
+TEST_F(PhysicsTest, TheSpinBoundHoldsAndFollowsItsSetting) {
+    Rigidbody* spun = FreeBody(2);
+    spun->SetAngularDrag(0);
+    spun->SetMaxAngularVelocity(5);
+    spun->SetAngularVelocity({0, 0, -40});
+    Steps(1);
+    EXPECT_NEAR(spun->AngularVelocity().z, -5, 1e-4f);
+    // Raised on a body already in flight: the next spin up is held at the new bound.
+    spun->SetMaxAngularVelocity(20);
+    spun->SetAngularVelocity({0, 0, 40});
+    Steps(1);
+    EXPECT_NEAR(spun->AngularVelocity().z, 20, 1e-4f);
+    spun->SetMaxAngularVelocity(0);  // no bound
+    spun->SetAngularVelocity({0, 0, 40});
+    Steps(1);
+    EXPECT_NEAR(spun->AngularVelocity().z, 40, 1e-3f);
+}
+
 TEST_F(PhysicsTest, ExplosionPushesAwayAndUpFallingOffToNothingAtItsRadius) {
     world.SetGravity({0, 0, 0});
     Vec3 centre{0, 0, 0};
