@@ -140,10 +140,10 @@ class Node final : public Object {
     void UpdateActiveInHierarchy(bool parentActive);
     std::unique_ptr<Node> DetachFromParent();
 
-    std::string name_;
+    // What a physics step reads and writes on every moving body's node, together: with
+    // thousands of bodies each line of it is a miss.
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
@@ -154,6 +154,8 @@ class Node final : public Object {
     bool prefab_ = false;
     bool inScene_ = false;
     bool destroyQueued_ = false;
+    std::string name_;
+    std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace eng
