@@ -1059,6 +1059,13 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRec*> queryHits;
     std::unordered_map<uint32_t, ColliderRec*> colliderById;  ///< lookups only, never walked
     uint64_t departures = 0;  ///< colliders that left the world so far
+    // Whether any collider may hear a contact, as of hooks version heardVersion and unless a
+    // collider was placed since (heardChecked false); heardFrom is where the last search
+    // found one.
+    bool anyHeard = true;
+    bool heardChecked = false;
+    uint64_t heardVersion = 0;
+    size_t heardFrom = 0;
     /// The live collider with this id, or none once it left the world or was destroyed.
     Collider* LiveCollider(uint32_t id) const {
         auto it = colliderById.find(id);
@@ -1114,6 +1121,7 @@ struct PhysicsWorld::Impl {
     void CollectContacts();
     uint8_t Listening(ColliderRec& c);
     bool ObjectHeard(const btCollisionObject* o);
+    bool AnyHeard();
     /// Tracks a touching pair that someone listens to; `stay` when someone hears it staying.
     void RecordPair(ColliderRec* c0, ColliderRec* c1, const btPersistentManifold& m,
                     const int* points, int count, bool stay);
@@ -1691,6 +1699,7 @@ void PhysicsWorld::Impl::Attach(ColliderRec& c) {
     BodyRec* b = NearestBody(c.node);
     c.body = b;
     c.listenVersion = ~uint64_t(0);  // the body's node hears it too
+    heardChecked = false;
     if (b && !c.trigger) {
         c.info = {ObjKind::Body, b, nullptr};
         b->solids.push_back(&c);
@@ -2274,7 +2283,7 @@ void PhysicsWorld::Impl::CollectBreaks() {
 
 void PhysicsWorld::Impl::CollectContacts() {
     events.clear();
-    int manifolds = dispatcher.getNumManifolds();
+    int manifolds = AnyHeard() ? dispatcher.getNumManifolds() : 0;
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int count = m->getNumContacts();
@@ -2352,6 +2361,27 @@ uint8_t PhysicsWorld::Impl::Listening(ColliderRec& c) {
     c.listen = bits;
     c.listenVersion = version;
     return bits;
+}
+
+/// A world where no collider can hear a contact skips its manifolds altogether (tracked pairs
+/// still part below): the search runs again only when some hooks or colliders change, and
+/// starts where it last found a listener, which mostly still listens.
+bool PhysicsWorld::Impl::AnyHeard() {
+    uint64_t version = Component::HooksVersion();
+    if (heardChecked && version == heardVersion) return anyHeard;
+    heardChecked = true;
+    heardVersion = version;
+    anyHeard = false;
+    const size_t n = colliders.size();
+    for (size_t k = 0; k < n; ++k) {
+        size_t i = (heardFrom + k) % n;
+        if (Listening(*colliders[i])) {
+            heardFrom = i;
+            anyHeard = true;
+            break;
+        }
+    }
+    return anyHeard;
 }
 
 /// Whether any collider of the object may hear a contact. The answer is kept in the object's

@@ -164,6 +164,21 @@ TEST_F(PhysicsTest, ContactsAreTrackedOnlyWhileSomeoneListens) {
     EXPECT_EQ(late->Count("stay"), 0);
 }
 
+TEST_F(PhysicsTest, AColliderEnabledUnderAListenerIsHeardInAWorldThatHeardNothing) {
+    Ground();
+    Node* box = Box("box", {0, 0.5f}, {1, 1}, 2);
+    Body(box)->SetVelocity({1, 0, 0});  // slides: stays awake
+    Node* probe = Box("probe", {3, 0.25f}, {0.5f, 0.5f}, 1);
+    auto* ear = probe->AddComponent<Listener>();
+    auto* collider = probe->GetComponent<BoxCollider>();
+    collider->SetEnabled(false);
+    Steps(5);  // nothing in the world can hear a contact
+    ASSERT_EQ(ear->Count("enter"), 0);
+    collider->SetEnabled(true);  // no component added or destroyed
+    Steps(3);
+    EXPECT_EQ(ear->Count("enter"), 1);
+}
+
 TEST_F(PhysicsTest, PrimingFromACallbackIsRefusedAndTheStepGoesOn) {
     Ground();
     Node* box = Box("box", {0, 0.52f}, {1, 1}, 2);
