@@ -7,6 +7,7 @@
 // AwakeBodies/Interleaved: the same piles at 100, 1,000 and 3,000 bodies in alternating blocks
 // of one process, so that a ratio between sizes does not compare two different moments of a
 // shared machine; it prints each size's per-block median, minimum and spread, and the ratios.
+// AwakeBodies/Fixed: a set number of body-steps at 100 and 3,000 bodies, for bench/awake_misses.sh.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -320,6 +321,33 @@ BENCHMARK(BM_AwakeBodies)
     ->Args({3000, 1})
     ->UseManualTime()
     ->MinTime(2.0);
+
+/// A fixed amount of work, for counting instructions and cache misses under valgrind
+/// (bench/awake_misses.sh): 360,000 timed body-steps, steps 10..69 of each world as above.
+void BM_AwakeFixed(benchmark::State& state) {
+    log::SetQuiet(true);
+    constexpr int kBodySteps = 360000, kWarm = 10, kMeasured = 60;
+    const int count = int(state.range(0));
+    double us = 0;
+    for (auto _ : state) {
+        for (int w = 0; w < kBodySteps / (count * kMeasured); ++w) {
+            auto engine = std::make_unique<Engine>();
+            auto world = std::make_unique<PhysicsWorld>(1);
+            BuildPiles(*engine, count, false);
+            world->Prime();
+            for (int i = 0; i < kWarm; ++i) world->Step(kDt);
+            for (int i = 0; i < kMeasured; ++i) us += TimeStep(*world);
+        }
+    }
+    state.counters["us_per_body_step"] = us / kBodySteps;
+}
+
+BENCHMARK(BM_AwakeFixed)
+    ->Name("AwakeBodies/Fixed")
+    ->Arg(100)
+    ->Arg(3000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 /// One block of the interleaved measurement (a function per size, so that a profile of the
 /// whole run tells the sizes apart).
