@@ -434,6 +434,79 @@ class PooledDispatcher : public btCollisionDispatcher {
 /// Bullet's own remedy shuffles every row on every pass, which costs a quarter of a crash step.
 /// Reversing costs next to nothing and stays deterministic. Joint rows keep their order: they
 /// converge better so (a rag doll's joints open twice as far when they alternate).
+/// Bullet's world with its passes over the moving bodies made two: one before collision
+/// detection (gravity; damping and predicted motion; predictive contacts) and one after the
+/// solver (integration; sleep; motion states; clearing forces). Each does the same to a body as
+/// Bullet's passes, in the same body order, and none reads what another body's turn writes.
+/// With thousands of bodies every pass is a walk through memory that no longer fits a core's
+/// cache. Actions (none here) run between integration and sleep, so with any the second pass
+/// is Bullet's own.
+class FusedWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void applyGravity() override {}  // in predictUnconstraintMotion
+    void synchronizeMotionStates() override {
+        if (!FuseAfterSolve()) btDiscreteDynamicsWorld::synchronizeMotionStates();
+    }
+    void clearForces() override {
+        if (!FuseAfterSolve()) btDiscreteDynamicsWorld::clearForces();
+    }
+
+  protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive()) body->applyGravity();
+            if (!body->isStaticOrKinematicObject()) {
+                body->applyDamping(dt);
+                body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            }
+            createPredictiveContactsInternal(&body, 1, dt);
+        }
+    }
+    void createPredictiveContacts(btScalar) override {}  // in predictUnconstraintMotion
+
+    void integrateTransforms(btScalar dt) override {
+        if (!FuseAfterSolve()) btDiscreteDynamicsWorld::integrateTransforms(dt);
+    }
+    void updateActivationState(btScalar dt) override {
+        if (!FuseAfterSolve()) {
+            btDiscreteDynamicsWorld::updateActivationState(dt);
+            return;
+        }
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            integrateTransformsInternal(&body, 1, dt);
+            UpdateSleep(body, dt);
+            if (body->isActive()) synchronizeSingleMotionState(body);
+            body->clearForces();
+        }
+    }
+
+  private:
+    bool FuseAfterSolve() const {
+        return m_actions.size() == 0 && !m_applySpeculativeContactRestitution;
+    }
+    static void UpdateSleep(btRigidBody* body, btScalar dt) {
+        body->updateDeactivation(dt);
+        if (!body->wantsSleeping()) {
+            if (body->getActivationState() != DISABLE_DEACTIVATION)
+                body->setActivationState(ACTIVE_TAG);
+            return;
+        }
+        if (body->isStaticOrKinematicObject()) {
+            body->setActivationState(ISLAND_SLEEPING);
+            return;
+        }
+        if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+        if (body->getActivationState() == ISLAND_SLEEPING) {
+            body->setAngularVelocity(btVector3(0, 0, 0));
+            body->setLinearVelocity(btVector3(0, 0, 0));
+        }
+    }
+};
+
 class PlaneSolver : public btSequentialImpulseConstraintSolver {
   protected:
     // Bullet picks its row solvers again in every set-up.
@@ -1131,7 +1204,7 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::Impl::Impl() {
     dispatcher.registerCollisionCreateFunc(BOX_2D_SHAPE_PROXYTYPE, BOX_2D_SHAPE_PROXYTYPE,
                                            &boxBox2d);
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    world = std::make_unique<FusedWorld>(&dispatcher, &broadphase, &solver, &config);
     world->getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping bodies keep their boxes: only what moves is refitted (static colliders are
     // refitted here when their nodes move).
