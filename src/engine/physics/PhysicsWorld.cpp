@@ -225,12 +225,14 @@ struct alignas(64) BodyRec {
     bool built = false;
     bool shapeDirty = true;
     bool hasTriggers = false;  ///< triggers is not empty
+    bool written = false;      ///< its node was written back inside Bullet's step (WriteEarly)
     std::vector<JointRec*> joints;
-    std::vector<ColliderRec*> triggers;
-    Vec3 com{};  ///< centre of mass in the node frame, scaled
+    ObjInfo info;  ///< the Bullet body's user pointer: how Bullet's passes find this record
+    Vec3 com{};    ///< centre of mass in the node frame, scaled
+    bool topLevel = false;  ///< no body above its node
     // Then what the contact passes read.
-    ObjInfo info;
     ColliderRec* direct = nullptr;  ///< the one solid, when it is the body's shape itself
+    std::vector<ColliderRec*> triggers;
     Rigidbody* comp = nullptr;
     Quat restRot;  ///< node rotation = FromZ(angle) * restRot (tilts the physics ignores)
     Vec3 kinematicVelocity;
@@ -444,6 +446,13 @@ class PooledDispatcher : public btCollisionDispatcher {
 class FusedWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// Called for each body at the end of its turn in the second pass, while its lines are
+    /// still in the cache.
+    using BodyDone = void (*)(void* context, btRigidBody* body);
+    void SetBodyDone(BodyDone done, void* context) {
+        bodyDone_ = done;
+        bodyContext_ = context;
+    }
     void applyGravity() override {}  // in predictUnconstraintMotion
     void synchronizeMotionStates() override {
         if (!FuseAfterSolve()) btDiscreteDynamicsWorld::synchronizeMotionStates();
@@ -481,10 +490,14 @@ class FusedWorld : public btDiscreteDynamicsWorld {
             UpdateSleep(body, dt);
             if (body->isActive()) synchronizeSingleMotionState(body);
             body->clearForces();
+            if (bodyDone_) bodyDone_(bodyContext_, body);
         }
     }
 
   private:
+    BodyDone bodyDone_ = nullptr;
+    void* bodyContext_ = nullptr;
+
     bool FuseAfterSolve() const {
         return m_actions.size() == 0 && !m_applySpeculativeContactRestitution;
     }
@@ -1190,6 +1203,8 @@ struct PhysicsWorld::Impl {
     void NodeMoved(BodyRec& b, float dt);
     void PostStep();
     void WriteNode(BodyRec& b);
+    void WriteEarly(btRigidBody* body);
+    void BoundSpin(BodyRec& b);
     void CollectBreaks();
     void CollectContacts();
     uint8_t Listening(ColliderRec& c);
@@ -1204,7 +1219,10 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::Impl::Impl() {
     dispatcher.registerCollisionCreateFunc(BOX_2D_SHAPE_PROXYTYPE, BOX_2D_SHAPE_PROXYTYPE,
                                            &boxBox2d);
-    world = std::make_unique<FusedWorld>(&dispatcher, &broadphase, &solver, &config);
+    auto fused = std::make_unique<FusedWorld>(&dispatcher, &broadphase, &solver, &config);
+    fused->SetBodyDone(
+        [](void* impl, btRigidBody* body) { static_cast<Impl*>(impl)->WriteEarly(body); }, this);
+    world = std::move(fused);
     world->getPairCache()->setOverlapFilterCallback(&filter);
     // Sleeping bodies keep their boxes: only what moves is refitted (static colliders are
     // refitted here when their nodes move).
@@ -1558,6 +1576,7 @@ void PhysicsWorld::Impl::SortSyncOrder() {
         int depth = 0;
         for (const Node* n = b->node->Parent(); n; n = n->Parent()) ++depth;
         b->depth = depth;
+        b->topLevel = !NearestBody(b->node->Parent());
         syncOrder.push_back(b.get());
     }
     std::stable_sort(syncOrder.begin(), syncOrder.end(),
@@ -2289,19 +2308,39 @@ void PhysicsWorld::Impl::PostStep() {
         if (!moved) break;
     }
     for (BodyRec* b : syncOrder) {
+        if (b->written) {
+            b->written = false;
+            continue;
+        }
         if (b->kinematic) continue;
         btRigidBody* body = b->body.get();
         bool active = body->isActive();
         // A sleeping body is written back only if a moving parent dragged its node along.
         if (!active && b->node->TransformVersion() == b->syncedVersion) continue;
-        if (active) {
-            float w = body->getAngularVelocity().z();
-            float maxW = b->maxAngularVelocity;
-            if (maxW > 0 && std::fabs(w) > maxW)
-                body->setAngularVelocity({0, 0, std::copysign(maxW, w)});
-        }
+        if (active) BoundSpin(*b);
         WriteNode(*b);
     }
+}
+
+void PhysicsWorld::Impl::BoundSpin(BodyRec& b) {
+    btRigidBody* body = b.body.get();
+    float w = body->getAngularVelocity().z();
+    float maxW = b.maxAngularVelocity;
+    if (maxW > 0 && std::fabs(w) > maxW) body->setAngularVelocity({0, 0, std::copysign(maxW, w)});
+}
+
+/// A moving body with no body above it and no joints is written back the moment Bullet has
+/// integrated it, not in a later pass over thousands of bodies: nothing after integration
+/// moves it, and its node's place depends on no other body's (parents are written first
+/// because no body is above it).
+void PhysicsWorld::Impl::WriteEarly(btRigidBody* body) {
+    auto* info = static_cast<const ObjInfo*>(body->getUserPointer());
+    if (!info || info->kind != ObjKind::Body) return;
+    BodyRec* b = info->body;
+    if (!b->topLevel || b->kinematic || !b->joints.empty() || !body->isActive()) return;
+    BoundSpin(*b);
+    WriteNode(*b);
+    b->written = true;
 }
 
 void PhysicsWorld::Impl::WriteNode(BodyRec& b) {
