@@ -66,7 +66,7 @@ class Component : public Object {
     static constexpr uint8_t kHearEnter = 1, kHearStay = 2, kHearExit = 4, kHearTriggerEnter = 8,
                              kHearTriggerStay = 16, kHearTriggerExit = 32;
     /// The contact and trigger hooks (kHear* bits) this component may listen to: every hook
-    /// whose base version has not yet run counts as overridden.
+    /// its type overrides (see CreateAs), and any other whose base version has not yet run.
     uint8_t ContactHooks() const { return uint8_t(~unheard_ & 0x3f); }
     /// Moves whenever any node's hooks may have changed: a component added or destroyed, or a
     /// base hook run for the first time. Hook bits read while it stays put are still right.
