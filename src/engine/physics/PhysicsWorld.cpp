@@ -1111,6 +1111,10 @@ struct PhysicsWorld::Impl {
     detail::BlockArena<ColliderRec> colliderRecs;
     std::vector<detail::BlockArena<BodyRec>::Ptr> bodies;         ///< join order
     std::vector<BodyRec*> syncOrder;                              ///< parents before children
+    /// The bodies of syncOrder that have joints, in its order (rebuilt when jointOrderDirty):
+    /// the joints' position pass walks these, not every body's record.
+    std::vector<BodyRec*> jointOrder;
+    bool jointOrderDirty = true;
     std::vector<detail::BlockArena<ColliderRec>::Ptr> colliders;  ///< join order
     std::vector<ColliderRec*> statics;              ///< attached colliders without a body
     std::vector<std::unique_ptr<JointRec>> joints;  ///< join order
@@ -1478,6 +1482,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     if (!b) return;
     im.DropBody(*b);
     std::erase(im.syncOrder, b);
+    im.jointOrderDirty = true;
     std::erase_if(im.bodies, [b](const auto& p) { return p.get() == b; });
 }
 
@@ -1571,6 +1576,7 @@ void PhysicsWorld::Impl::Flush() {
 
 void PhysicsWorld::Impl::SortSyncOrder() {
     syncOrder.clear();
+    jointOrderDirty = true;
     for (auto& b : bodies) {
         if (!b->built) continue;
         int depth = 0;
@@ -1923,6 +1929,7 @@ void PhysicsWorld::Impl::DetachJointFrom(JointRec& j) {
     if (j.own) std::erase(j.own->joints, &j);
     if (j.connected) std::erase(j.connected->joints, &j);
     j.own = j.connected = nullptr;
+    jointOrderDirty = true;
     RemoveConstraints(j);
     dirty = true;
 }
@@ -2002,6 +2009,7 @@ void PhysicsWorld::Impl::BuildJoint(JointRec& j) {
     j.connected = other;
     own->joints.push_back(&j);
     if (other) other->joints.push_back(&j);
+    jointOrderDirty = true;
     if (j.hinge) ApplyHingeSettings(j);
     A.activate(true);
     if (other) B.activate(true);
@@ -2271,9 +2279,15 @@ void PhysicsWorld::Impl::PostStep() {
     // Here each moving joint whose pivot is open by more than kProjection is closed to it by
     // moving both bodies, the lighter one more, without touching velocities. Parents first.
     // Bodies coming to rest are left to the solver, so that a resting pile can sleep.
+    if (jointOrderDirty) {
+        jointOrder.clear();
+        for (BodyRec* b : syncOrder)
+            if (!b->joints.empty()) jointOrder.push_back(b);
+        jointOrderDirty = false;
+    }
     for (int pass = 0; pass < kProjectionPasses; ++pass) {
         bool moved = false;
-        for (BodyRec* b : syncOrder) {
+        for (BodyRec* b : jointOrder) {
             for (JointRec* j : b->joints) {
                 if (j->own != b || !j->Built()) continue;
                 btRigidBody* A = b->body.get();
