@@ -431,11 +431,6 @@ class PooledDispatcher : public btCollisionDispatcher {
     Pools extraAlgorithms_;
 };
 
-/// Bullet's solver, sweeping its contact rows alternately forward and backward. In a fixed
-/// order the first contact of every pair always acts first and a stack leans to that side;
-/// Bullet's own remedy shuffles every row on every pass, which costs a quarter of a crash step.
-/// Reversing costs next to nothing and stays deterministic. Joint rows keep their order: they
-/// converge better so (a rag doll's joints open twice as far when they alternate).
 /// Bullet's world with its passes over the moving bodies made two: one before collision
 /// detection (gravity; damping and predicted motion; predictive contacts) and one after the
 /// solver (integration; sleep; motion states; clearing forces). Each does the same to a body as
@@ -520,6 +515,11 @@ class FusedWorld : public btDiscreteDynamicsWorld {
     }
 };
 
+/// Bullet's solver, sweeping its contact rows alternately forward and backward. In a fixed
+/// order the first contact of every pair always acts first and a stack leans to that side;
+/// Bullet's own remedy shuffles every row on every pass, which costs a quarter of a crash step.
+/// Reversing costs next to nothing and stays deterministic. Joint rows keep their order: they
+/// converge better so (a rag doll's joints open twice as far when they alternate).
 class PlaneSolver : public btSequentialImpulseConstraintSolver {
   protected:
     // Bullet picks its row solvers again in every set-up.
