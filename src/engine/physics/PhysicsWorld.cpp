@@ -1109,8 +1109,8 @@ struct PhysicsWorld::Impl {
     detail::BlockArena<btRigidBody> bodyArena;
     detail::BlockArena<BodyRec> bodyRecs;
     detail::BlockArena<ColliderRec> colliderRecs;
-    std::vector<detail::BlockArena<BodyRec>::Ptr> bodies;         ///< join order
-    std::vector<BodyRec*> syncOrder;                              ///< parents before children
+    std::vector<detail::BlockArena<BodyRec>::Ptr> bodies;  ///< join order
+    std::vector<BodyRec*> syncOrder;                       ///< parents before children
     /// The bodies of syncOrder that have joints, in its order (rebuilt when jointOrderDirty):
     /// the joints' position pass walks these, not every body's record.
     std::vector<BodyRec*> jointOrder;
