@@ -202,8 +202,8 @@ TEST_F(FeedbackTest, MissionGoalComesFromTheProfile) {
         GoalType goal;
     };
     // (No stored mission draws a new one: tests/progression.)
-    for (Case c : {Case{"Bones", GoalType::Bones},
-                   Case{"Velocity", GoalType::Velocity}, Case{"Nonsense", GoalType::Score}}) {
+    for (Case c : {Case{"Bones", GoalType::Bones}, Case{"Velocity", GoalType::Velocity},
+                   Case{"Nonsense", GoalType::Score}}) {
         f->MissionSaveName(c.saved);
         MissionSet* m = scene.engine.CreateNode("missions")->AddComponent<MissionSet>();
         EXPECT_EQ(MissionSet::_instance, m);
