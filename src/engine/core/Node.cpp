@@ -91,6 +91,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     parent->children_.push_back(std::move(self));
+    hierarchyVersion_.fetch_add(1, std::memory_order_relaxed);
     if (worldPositionStays) {
         Quat inv = parent->Rotation().Inverse();
         Vec3 ps = parent->LossyScale();

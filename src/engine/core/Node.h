@@ -2,6 +2,7 @@
 // its children; a node's world transform is derived from its ancestors on demand.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class Node final : public Object {
     /// Moves this node under `parent` (nullptr = the scene root). With worldPositionStays the
     /// world placement is kept, otherwise the local one.
     void SetParent(Node* parent, bool worldPositionStays = true);
+    /// Moves whenever any node changes parent, so that what depends on the hierarchy (which
+    /// body a collider belongs to) can tell cheaply that it is still right.
+    static uint64_t HierarchyVersion() { return hierarchyVersion_.load(std::memory_order_relaxed); }
     size_t ChildCount() const { return children_.size(); }
     Node* Child(size_t index) const { return children_[index].get(); }
     /// Finds a descendant by a path of names joined by "/" ("arm/hand"); "" or "." is this node.
@@ -156,6 +160,7 @@ class Node final : public Object {
     bool destroyQueued_ = false;
     std::string name_;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline std::atomic<uint64_t> hierarchyVersion_{0};
 };
 
 }  // namespace eng

@@ -1099,7 +1099,8 @@ struct PhysicsWorld::Impl {
     float stepDt = 1.0f / 60.0f;
     int64_t steps = 0;
     uint32_t nextId = 1;
-    bool dirty = false;  ///< something waits for Flush
+    bool dirty = false;          ///< something waits for Flush
+    uint64_t hierarchySeen = 0;  ///< Node::HierarchyVersion() when colliders last found bodies
     bool inStep = false;
 
     uint32_t masks[Physics::kLayerCount];
@@ -1169,6 +1170,7 @@ struct PhysicsWorld::Impl {
 
     // registration and Flush
     void Flush();
+    void Rehome();
     BodyRec* NearestBody(const Node* n) const;
     void SortSyncOrder();
 
@@ -1266,6 +1268,7 @@ PhysicsWorld::PhysicsWorld(uint32_t seed) : impl_(std::make_unique<Impl>()), see
         log::Error("a second PhysicsWorld was created while one is alive; the newest wins");
     g_world = this;
     Impl& im = *impl_;
+    im.hierarchySeen = Node::HierarchyVersion();
     im.solver.reset();
     im.solver.setRandSeed(seed);
     for (int i = 0; i < Physics::kLayerCount; ++i) im.masks[i] = Physics::kAllLayers;
@@ -1550,6 +1553,7 @@ BodyRec* PhysicsWorld::Impl::NearestBody(const Node* n) const {
 }
 
 void PhysicsWorld::Impl::Flush() {
+    if (Node::HierarchyVersion() != hierarchySeen) Rehome();
     if (!dirty) return;
     dirty = false;
     // Bodies first, taking over the colliders already placed below them (a collider listed
@@ -1572,6 +1576,29 @@ void PhysicsWorld::Impl::Flush() {
     // A joint already destroyed (its node goes at the end of the frame) is not rebuilt.
     for (auto& j : joints)
         if (!j->Built() && !j->dead && j->comp->IsAlive()) BuildJoint(*j);
+}
+
+/// After nodes changed parents: a collider whose nearest body is another one now is placed
+/// again (by Flush). A body now under another one must not be written before it, nor as a
+/// top-level body (early, before its parent moves it); if the order has it so, the bodies are
+/// sorted again. Bodies whose order still holds keep it (one left with no body above is still
+/// written correctly, only later than it could be).
+void PhysicsWorld::Impl::Rehome() {
+    hierarchySeen = Node::HierarchyVersion();
+    for (auto& c : colliders)
+        if (c->attached && NearestBody(c->node) != c->body) Detach(*c);
+    std::unordered_map<const BodyRec*, size_t> place;
+    for (size_t i = 0; i < syncOrder.size(); ++i) place[syncOrder[i]] = i;
+    for (BodyRec* b : syncOrder) {
+        const BodyRec* above = NearestBody(b->node->Parent());
+        if (!above) continue;
+        b->topLevel = false;
+        auto it = place.find(above);
+        if (it == place.end() || it->second > place[b]) {
+            SortSyncOrder();
+            return;
+        }
+    }
 }
 
 void PhysicsWorld::Impl::SortSyncOrder() {
@@ -3008,7 +3035,12 @@ Bounds PhysicsWorld::ColliderBounds(const Collider* c) const {
 Rigidbody* PhysicsWorld::ColliderBody(const Collider* c) const {
     ColliderRec* rec = c->rec_;
     if (rec && !rec->attached) impl_->Flush();
-    return rec && rec->body ? rec->body->comp : nullptr;
+    if (!rec) return nullptr;
+    // Moved under another node since the last step: the body it joins at the next one.
+    const BodyRec* b = Node::HierarchyVersion() != impl_->hierarchySeen
+                           ? impl_->NearestBody(rec->node)
+                           : rec->body;
+    return b ? b->comp : nullptr;
 }
 
 void PhysicsWorld::RebuildJoint(Joint* j) {

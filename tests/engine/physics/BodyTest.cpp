@@ -221,6 +221,44 @@ TEST_F(PhysicsTest, CollidersOnChildNodesJoinTheNearestBody) {
     EXPECT_NEAR(b.extents.x, 0.25f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, CollidersMovedUnderAnotherNodeJoinItsBodyOrLeaveTheirs) {
+    Rigidbody* cart = FreeBody(1, {0, 0});
+    Node* plank = Box("plank", {0, 3}, {2, 0.2f}, 0);  // static until it moves under the cart
+    Collider* collider = plank->GetComponent<Collider>();
+    Rigidbody* ball = FreeBody(1, {0, 6});
+    Steps(1);
+    ASSERT_EQ(collider->AttachedRigidbody(), nullptr);
+    plank->SetParent(cart->node(), true);
+    EXPECT_EQ(collider->AttachedRigidbody(), cart);
+    // A ball thrown down onto the plank now pushes the cart.
+    ball->SetVelocity({0, -10, 0});
+    Steps(30);
+    EXPECT_LT(cart->Velocity().y, -1.0f);
+    EXPECT_NEAR(plank->Position().y - cart->node()->Position().y, 3, 1e-3f);
+
+    // Taken out again, it stays where it was left while the cart goes on.
+    plank->SetParent(nullptr, true);
+    EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
+    float leftAt = plank->Position().y;
+    float cartAt = cart->node()->Position().y;
+    Steps(30);
+    EXPECT_LT(cart->node()->Position().y, cartAt - 0.5f);
+    EXPECT_NEAR(collider->WorldBounds().center.y, leftAt, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ABodyMovedUnderAMovingBodyKeepsItsOwnMotion) {
+    Rigidbody* rider = FreeBody(1, {0, 5});  // before the carrier: moved first in a step
+    Rigidbody* carrier = FreeBody(1, {0, 0});
+    carrier->SetVelocity({6, 0, 0});
+    Steps(1);
+    rider->node()->SetParent(carrier->node(), true);
+    Steps(30);
+    // The rider has a body of its own at rest: its parent moving must not drag it along.
+    EXPECT_GT(carrier->node()->Position().x, 2.9f);
+    EXPECT_NEAR(rider->node()->Position().x, 0, 1e-3f);
+    EXPECT_NEAR(rider->node()->Position().y, 5, 1e-3f);
+}
+
 TEST_F(PhysicsTest, BoundsOfRotatedAndScaledColliders) {
     Node* n = engine.CreateNode("rotated");
     n->SetPosition({2, 3, 0});
