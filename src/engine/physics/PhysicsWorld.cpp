@@ -1589,12 +1589,13 @@ void PhysicsWorld::Impl::Rehome() {
         if (c->attached && NearestBody(c->node) != c->body) Detach(*c);
     std::unordered_map<const BodyRec*, size_t> place;
     for (size_t i = 0; i < syncOrder.size(); ++i) place[syncOrder[i]] = i;
-    for (BodyRec* b : syncOrder) {
+    for (size_t i = 0; i < syncOrder.size(); ++i) {
+        BodyRec* b = syncOrder[i];
         const BodyRec* above = NearestBody(b->node->Parent());
         if (!above) continue;
         b->topLevel = false;
         auto it = place.find(above);
-        if (it == place.end() || it->second > place[b]) {
+        if (it == place.end() || it->second > i) {
             SortSyncOrder();
             return;
         }
